@@ -1,0 +1,195 @@
+#include "board/BoardFile.h"
+
+#include "platform/NoteriaError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
+
+namespace BoardFile {
+
+namespace {
+
+const char kShiftJisName[] = "Shift_JIS";
+
+NoteriaError OpenError(const QString &reason)
+{
+    return NoteriaError(QStringLiteral("%1 を開けません。%2").arg(FileName(), reason));
+}
+
+NoteriaError SaveError(const QString &reason)
+{
+    return NoteriaError(QStringLiteral("%1 に保存できません。%2").arg(FileName(), reason));
+}
+
+NoteriaError TooLargeError()
+{
+    return NoteriaError(QStringLiteral("%1 は大きすぎて表示できません（16 MB まで）").arg(FileName()));
+}
+
+QString NotRegularReason(const QFileInfo &info)
+{
+    return info.isDir() ? QStringLiteral("同じ名前のフォルダーがあります")
+                        : QStringLiteral("通常のファイルではありません");
+}
+
+struct Utf8Text
+{
+    QString text;   // bad sequences as replacement characters, a leading byte-order mark dropped
+    bool valid = false;
+};
+
+Utf8Text DecodeUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    Utf8Text result;
+    result.text = decoder.decode(bytes);
+    result.valid = !decoder.hasError();
+    return result;
+}
+
+/// The text of `bytes` when they are valid Shift_JIS, as written on Japanese Windows.
+std::optional<QString> DecodeShiftJis(const QByteArray &bytes)
+{
+    QStringDecoder decoder(kShiftJisName, QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return std::nullopt;
+    QString text = decoder.decode(bytes);
+    // Stateless: a lead byte cut off at the end counts as an error too.
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+/// The Shift_JIS bytes of `text`, when Shift_JIS holds every character of it.
+std::optional<QByteArray> EncodeShiftJis(const QString &text)
+{
+    QStringEncoder encoder(kShiftJisName, QStringEncoder::Flag::Stateless);
+    if (!encoder.isValid())
+        return std::nullopt;
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return std::nullopt;
+    // The encoder may pick a look-alike for a character it lacks; only an
+    // exact way back keeps the text as the user wrote it.
+    if (DecodeShiftJis(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+/// CR LF, lone CR and lone LF all become "\n".
+QString NormalizeLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+QString FileName()
+{
+    return QStringLiteral("board.txt");
+}
+
+bool Exists()
+{
+    const QFileInfo info(FileName());
+    // A symbolic link that points nowhere is still something in the way.
+    return info.exists() || info.isSymLink();
+}
+
+Content Load()
+{
+    const QFileInfo info(FileName());
+    // Checked before opening: opening a FIFO for reading would wait for a writer.
+    if (!info.isFile())
+        throw OpenError(info.exists() ? NotRegularReason(info)
+                                      : QStringLiteral("ファイルが見つかりません"));
+    if (info.size() > MaxBytes)
+        throw TooLargeError();
+
+    QFile file(FileName());
+    if (!file.open(QIODevice::ReadOnly))
+        throw OpenError(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw NoteriaError(QStringLiteral("%1 を読み込めません。%2").arg(FileName(), file.errorString()));
+    if (bytes.size() > MaxBytes) // grown since the check
+        throw TooLargeError();
+    return Decode(bytes);
+}
+
+Encoding Save(const QString &text, Encoding encoding)
+{
+    const QFileInfo info(FileName());
+    // QSaveFile would rename its temporary file over a FIFO or a device.
+    if (info.exists() && !info.isFile())
+        throw SaveError(NotRegularReason(info));
+
+    Encoding used = Encoding::Utf8;
+    const QByteArray bytes = Encode(text, encoding, &used);
+
+    QSaveFile file(FileName());
+    // Never write in place: a failure must leave the old note whole.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw SaveError(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw SaveError(reason);
+    }
+    if (!file.commit())
+        throw SaveError(file.errorString());
+    return used;
+}
+
+void Delete()
+{
+    QFile::remove(FileName());
+}
+
+Content Decode(const QByteArray &bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    const QByteArray kept = nul < 0 ? bytes : bytes.left(nul);
+
+    const Utf8Text utf8 = DecodeUtf8(kept);
+    Content content;
+    content.text = utf8.text;
+    // A byte-order mark says UTF-8, even when bad bytes follow.
+    if (!utf8.valid && !kept.startsWith("\xEF\xBB\xBF")) {
+        if (const auto shiftJis = DecodeShiftJis(kept)) {
+            // Characters with two codes in Shift_JIS (the NEC and IBM duplicates)
+            // are written back with the preferred code; the text stays the same.
+            content.text = *shiftJis;
+            content.encoding = Encoding::ShiftJis;
+        }
+    }
+    content.text = NormalizeLineBreaks(content.text);
+    return content;
+}
+
+QByteArray Encode(const QString &text, Encoding encoding, Encoding *used)
+{
+    QString withCrLf = NormalizeLineBreaks(text);
+    withCrLf.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+
+    if (encoding == Encoding::ShiftJis) {
+        if (auto bytes = EncodeShiftJis(withCrLf)) {
+            if (used)
+                *used = Encoding::ShiftJis;
+            return *bytes;
+        }
+    }
+    if (used)
+        *used = Encoding::Utf8;
+    return withCrLf.toUtf8();
+}
+
+} // namespace BoardFile

@@ -1,0 +1,47 @@
+// Inserting the current date or time into the note while it is edited.
+#include "board/MainUnit.h"
+
+#include "board/BoardMemo.h"
+#include "board/InsertionParts.h"
+#include "platform/Clock.h"
+
+#include <QTextCursor>
+
+namespace {
+
+/// Puts the parts at the caret, the first replacing the selection, the rest
+/// following it; one undo step takes all of them out again.
+void insertParts(BoardMemo *memo, const QList<InsertionPart> &parts)
+{
+    QTextCursor cursor = memo->textCursor();
+    cursor.beginEditBlock();
+    for (const InsertionPart &part : parts) {
+        if (part.included)
+            cursor.insertText(part.text);
+    }
+    cursor.endEditBlock();
+    memo->setTextCursor(cursor);
+    memo->setFocus();
+}
+
+TDateTime today()
+{
+    return DateToDateTime(Clock::current().now().date());
+}
+
+TDateTime timeOfDay()
+{
+    return TimeToDateTime(Clock::current().now().time());
+}
+
+} // namespace
+
+void TMainForm::InsertDateBtnClick()
+{
+    insertParts(MainMemo, DateParts(*this, today));
+}
+
+void TMainForm::InsertTimeBtnClick()
+{
+    insertParts(MainMemo, TimeParts(*this, timeOfDay));
+}

@@ -1,0 +1,40 @@
+// The board window's side of the settings: loading, defaults, applying, saving.
+#include "board/MainUnit.h"
+
+#include "board/BoardMemo.h"
+#include "platform/IntText.h"
+#include "settings/SettingsStore.h"
+
+void TMainForm::LoadSettings()
+{
+    ::LoadSettings(*this);
+}
+
+void TMainForm::FillDefaultSettings()
+{
+    ::FillDefaultSettings(*this, minimumOuterSize());
+}
+
+void TMainForm::ApplyWindowSettings()
+{
+    QSize size = outerSize();
+    int value = 0;
+    if (TryStrToInt(WindowHeight, value) && value >= minimumOuterSize().height())
+        size.setHeight(value);
+    if (TryStrToInt(WindowWidth, value) && value >= minimumOuterSize().width())
+        size.setWidth(value);
+    setOuterSize(size);
+
+    QFont font = MainMemo->font();
+    if (!FontName.isEmpty())
+        font.setFamily(FontName);
+    const int points = StrToIntDef(FontSize, 12);
+    // Qt cannot draw a size below one point; such a stored size keeps 12.
+    font.setPointSize(points > 0 ? points : 12);
+    MainMemo->setFont(font);
+}
+
+void TMainForm::SaveSettings()
+{
+    ::SaveSettings(*this);
+}

@@ -1,0 +1,229 @@
+// The board window's life: creation, showing, closing, and the dialogs it opens.
+#include "board/MainUnit.h"
+
+#include "about/HelpUnit.h"
+#include "board/BoardMemo.h"
+#include "platform/Clock.h"
+#include "platform/Guard.h"
+#include "platform/Prompter.h"
+#include "platform/QtTranslation.h"
+#include "settings/SetUnit.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+constexpr int kMinimumOuterWidth = 515;
+constexpr int kMinimumOuterHeight = 220;
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent)
+{
+    MainForm = this;
+    createComponents();
+    connectHandlers();
+    resize(kMinimumOuterWidth, kMinimumOuterHeight);
+    keepMinimumOuterSize();
+    // Every field above exists by now, so what FormCreate loads stays loaded.
+    Guarded([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::connectHandlers()
+{
+    const auto bind = [this](QToolButton *button, void (TMainForm::*handler)()) {
+        connect(button, &QToolButton::clicked, this, [this, handler] { Guarded([=, this] { (this->*handler)(); }); });
+    };
+    bind(ExitBtn, &TMainForm::ExitBtnClick);
+    bind(EditBtn, &TMainForm::EditBtnClick);
+    bind(SetBtn, &TMainForm::SetBtnClick);
+    bind(HelpBtn, &TMainForm::HelpBtnClick);
+    bind(DiaryBtn, &TMainForm::DiaryBtnClick);
+    bind(SaveBtn, &TMainForm::SaveBtnClick);
+    bind(CancelBtn, &TMainForm::CancelBtnClick);
+    bind(TrashBtn, &TMainForm::TrashBtnClick);
+    bind(InsertDateBtn, &TMainForm::InsertDateBtnClick);
+    bind(InsertTimeBtn, &TMainForm::InsertTimeBtnClick);
+
+    // The menu entries act in edit mode only: their menus are hidden in display
+    // mode, and so their shortcuts do nothing there.
+    const auto bindEntry = [this](QAction *action, void (TMainForm::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] {
+            if (isEditMode())
+                Guarded([=, this] { (this->*handler)(); });
+        });
+    };
+    bindEntry(BoardSave, &TMainForm::SaveBtnClick);
+    bindEntry(BoardCancel, &TMainForm::CancelBtnClick);
+    bindEntry(BoardDelete, &TMainForm::TrashBtnClick);
+    bindEntry(EditDate, &TMainForm::InsertDateBtnClick);
+    bindEntry(EditTime, &TMainForm::InsertTimeBtnClick);
+    bindEntry(HelpHelp, &TMainForm::HelpBtnClick);
+
+    connect(TimerMsg, &QAction::triggered, this, [this] { Guarded([this] { TimerMsgClick(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+}
+
+bool TMainForm::isEditMode() const
+{
+    return !PanelTool->isHidden();
+}
+
+void TMainForm::FormCreate()
+{
+    LoadSettings();
+    FillDefaultSettings();
+}
+
+void TMainForm::FormShow()
+{
+    const TDateTime today = DateToDateTime(Clock::current().now().date());
+    setWindowTitle(QStringLiteral("ノテリア   Ver 4.01   --- ［%1］")
+                       .arg(FormatDateTimeText(QStringLiteral("yyyy'年'm'月'd'日'aaaa"), today)));
+    CountdownStopped = QLatin1Char('0');
+    FindDiaryProgram();
+    ApplyWindowSettings();
+    SetBoardMode(QLatin1Char('M'));
+    StartAutoClose(LoadBoard() == QLatin1Char('0') ? QLatin1Char('L') : QLatin1Char('S'));
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        // A failure in FormShow ends it there; the window is still centred and shown.
+        Guarded([this] { FormShow(); });
+        centreOnScreen();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TMainForm::ExitBtnClick()
+{
+    close();
+}
+
+void TMainForm::FormCloseQuery(bool &CanClose)
+{
+    if (!isEditMode()) {
+        SaveSettings();
+        return;
+    }
+    const int answer = MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
+                                  QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION);
+    CanClose = answer == IDYES;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    Guarded([&] { FormCloseQuery(canClose); });
+    if (canClose) {
+        Timer1->stop();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TMainForm::SetBtnClick()
+{
+    TimerMsgClick();
+    LoadQtTranslation();
+    {
+        // Released when the modal loop ends, also when showing fails.
+        auto dialog = std::make_unique<TSetForm>(this);
+        dialog->exec();
+    }
+    ApplyWindowSettings();
+    SetBoardMode(QLatin1Char('M'));
+}
+
+void TMainForm::HelpBtnClick()
+{
+    if (Timer1->isActive())
+        TimerMsgClick();
+    auto dialog = std::make_unique<THelpForm>(this);
+    dialog->exec();
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MainMemo && event->type() == QEvent::KeyPress) {
+        bool usedUp = false;
+        Guarded([&] { usedUp = MainMemoKeyDown(static_cast<QKeyEvent *>(event)->key()); });
+        if (usedUp)
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::MainMemoKeyDown(int key)
+{
+    if (PanelBtn->isHidden())
+        return false;
+    if (key == Qt::Key_Escape) {
+        ExitBtnClick();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        EditBtnClick();
+        return true;   // no line break from the key that opened edit mode
+    }
+    return false;
+}
+
+QSize TMainForm::minimumOuterSize()
+{
+    return {kMinimumOuterWidth, kMinimumOuterHeight};
+}
+
+QSize TMainForm::outerSize() const
+{
+    return frameGeometry().size();
+}
+
+void TMainForm::setOuterSize(const QSize &size)
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(size - frame);
+}
+
+void TMainForm::keepMinimumOuterSize()
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setMinimumSize(minimumOuterSize() - frame);
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    // The frame is known only once the window system has decorated the window.
+    keepMinimumOuterSize();
+    QMainWindow::resizeEvent(event);
+}
+
+void TMainForm::centreOnScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = outerSize();
+    move(area.x() + std::max(0, (area.width() - size.width()) / 2),
+         area.y() + std::max(0, (area.height() - size.height()) / 2));
+}

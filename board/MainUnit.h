@@ -1,0 +1,126 @@
+#pragma once
+
+#include "board/BoardFile.h"
+#include "platform/DateTimeText.h"
+#include "settings/Settings.h"
+
+#include <QChar>
+#include <QMainWindow>
+
+class BoardMemo;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolButton;
+
+/// The board window: shows the note read-only, counts down to closing itself,
+/// and switches to an edit mode to change the note. It owns every setting for
+/// the whole run (the fields inherited from Settings).
+class TMainForm : public QMainWindow, public Settings
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Components, named as in the window's design.
+    QWidget *PanelBtn = nullptr;
+    QWidget *PanelTool = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+    BoardMemo *MainMemo = nullptr;
+    QFrame *Bevel1 = nullptr;
+    QFrame *Bevel2 = nullptr;
+    QFrame *BevelTop = nullptr;
+    QWidget *PanelBtnR = nullptr;
+    QWidget *PanelBtnL = nullptr;
+    QToolButton *ExitBtn = nullptr;
+    QToolButton *HelpBtn = nullptr;
+    QToolButton *EditBtn = nullptr;
+    QToolButton *SetBtn = nullptr;
+    QToolButton *DiaryBtn = nullptr;
+    QWidget *PanelToolR = nullptr;
+    QWidget *PanelToolL = nullptr;
+    QToolButton *SaveBtn = nullptr;
+    QToolButton *CancelBtn = nullptr;
+    QToolButton *TrashBtn = nullptr;
+    QToolButton *InsertDateBtn = nullptr;
+    QToolButton *InsertTimeBtn = nullptr;
+    QMenu *BoardMenu = nullptr;
+    QAction *BoardSave = nullptr;
+    QTimer *Timer1 = nullptr;
+    QAction *BoardCancel = nullptr;
+    QAction *N1 = nullptr;
+    QAction *BoardDelete = nullptr;
+    QMenu *EditMenu = nullptr;
+    QAction *EditDate = nullptr;
+    QAction *EditTime = nullptr;
+    QMenu *HelpMenu = nullptr;
+    QAction *HelpHelp = nullptr;
+    QAction *TimerMsg = nullptr;
+    QLabel *PanelNoFile = nullptr;
+
+    // Run-time state besides the settings.
+    TDateTime CloseTime = 0;          // the countdown's deadline, date and time
+    QChar CountdownStopped;           // '1' once the countdown has been stopped
+    QString DiaryPath;                // the companion diary program
+
+    // Event handlers.
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool &CanClose);
+    void ExitBtnClick();
+    void EditBtnClick();
+    void SetBtnClick();
+    void SaveBtnClick();
+    void CancelBtnClick();
+    void TrashBtnClick();
+    void TimerMsgClick();
+    void Timer1Timer();
+    /// Returns true when the key was used up (Enter switching to edit mode).
+    bool MainMemoKeyDown(int key);
+    void InsertDateBtnClick();
+    void InsertTimeBtnClick();
+    void HelpBtnClick();
+    void DiaryBtnClick();
+
+    // Operations.
+    void SetBoardMode(QChar mode);    // 'M' display, 'E' edit
+    QChar LoadBoard();                // '0' a note was loaded, '1' no board file
+    void StartAutoClose(QChar kind);  // 'L' a note was loaded, 'S' no note
+    void FindDiaryProgram();
+    void LoadSettings();
+    void FillDefaultSettings();
+    void ApplyWindowSettings();
+    void SaveSettings();
+
+    /// Sizes as the user sees them: frame included where the window system
+    /// draws one.
+    static QSize minimumOuterSize();
+    QSize outerSize() const;
+    void setOuterSize(const QSize &size);
+
+    bool isEditMode() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createComponents();
+    void createMenu();
+    void connectHandlers();
+    void centreOnScreen();
+    void keepMinimumOuterSize();
+
+    bool m_shown = false;
+    // The encoding the note was read in; a save keeps it where it can.
+    BoardFile::Encoding m_boardEncoding = BoardFile::Encoding::Utf8;
+};
+
+/// The one board window of the run.
+extern TMainForm *MainForm;

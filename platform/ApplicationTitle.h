@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+/// The program's title: it captions the message boxes and the error report.
+/// Deliberately not Qt's applicationDisplayName, which Qt would append to every
+/// window caption.
+inline QString ApplicationTitle()
+{
+    return QStringLiteral("ノテリア Ver 4.01");
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QFont>
+
+/// The face the program's windows are designed in.
+inline constexpr char16_t kDesignFace[] = u"ＭＳ Ｐゴシック";
+
+/// Maps the Windows face "ＭＳ Ｐゴシック" to an installed proportional Gothic face
+/// that holds both Latin and Japanese letters. Runs once; later calls do nothing.
+void InstallFontSubstitutions();
+
+/// The design face at a character height in pixels (12 for the windows' own font).
+QFont DesignFont(int pixelHeight);

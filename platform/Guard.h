@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/NoteriaError.h"
+#include "platform/Prompter.h"
+
+#include <exception>
+#include <utility>
+
+/// Runs one event handler. Whatever it throws ends that handler only: the
+/// message goes to the standard exception report and the program goes on.
+/// Nothing ever throws into Qt's event loop.
+template <typename Handler>
+void Guarded(Handler &&handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const NoteriaError &error) {
+        ShowException(error.message());
+    } catch (const std::exception &error) {
+        ShowException(QString::fromLocal8Bit(error.what()));
+    }
+}

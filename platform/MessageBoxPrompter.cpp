@@ -1,0 +1,57 @@
+#include "platform/MessageBoxPrompter.h"
+
+#include "platform/ApplicationTitle.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    // The buttons read as on a Japanese desktop, whatever translations Qt has.
+    if (auto *yes = box.button(QMessageBox::Yes))
+        yes->setText(QStringLiteral("はい(&Y)"));
+    if (auto *no = box.button(QMessageBox::No))
+        no->setText(QStringLiteral("いいえ(&N)"));
+    if (auto *ok = box.button(QMessageBox::Ok))
+        ok->setText(QStringLiteral("OK"));
+    box.setDefaultButton(defaultButton);
+    if (buttons == (QMessageBox::Yes | QMessageBox::No))
+        box.setEscapeButton(QMessageBox::No);
+    return box.exec();
+}
+
+} // namespace
+
+int MessageBoxPrompter::messageBox(const QString &text, const QString &caption, unsigned flags)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (flags & 0xF0) {
+    case MB_ICONSTOP: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+    case 0x40: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    if ((flags & 0x0F) == MB_YESNO) {
+        const auto defaultButton = (flags & MB_DEFBUTTON2) ? QMessageBox::No : QMessageBox::Yes;
+        const int answer = runBox(icon, text, caption, QMessageBox::Yes | QMessageBox::No, defaultButton);
+        return answer == QMessageBox::Yes ? IDYES : IDNO;
+    }
+    runBox(icon, text, caption, QMessageBox::Ok, QMessageBox::Ok);
+    return IDOK;
+}
+
+void MessageBoxPrompter::showMessage(const QString &text)
+{
+    runBox(QMessageBox::NoIcon, text, ApplicationTitle(), QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void MessageBoxPrompter::showException(const QString &text)
+{
+    runBox(QMessageBox::Critical, text, ApplicationTitle(), QMessageBox::Ok, QMessageBox::Ok);
+}

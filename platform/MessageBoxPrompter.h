@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Prompter.h"
+
+/// The real boxes, modal over the active window.
+class MessageBoxPrompter final : public Prompter
+{
+public:
+    int messageBox(const QString &text, const QString &caption, unsigned flags) override;
+    void showMessage(const QString &text) override;
+    void showException(const QString &text) override;
+};

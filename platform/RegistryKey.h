@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+/// One key of the per-user settings store ("mivaro" / `application`): on Linux
+/// the file $XDG_CONFIG_HOME/mivaro/<application>.conf, on Windows
+/// HKEY_CURRENT_USER\Software\mivaro\<application>. Lives for one load or save.
+class RegistryKey
+{
+public:
+    explicit RegistryKey(const QString &application);
+    ~RegistryKey();
+
+    /// Opens the key for full access. Without `canCreate` a missing key, or one
+    /// that cannot be written, is not opened. Never throws.
+    bool OpenKey(bool canCreate);
+    void CloseKey();
+
+    /// The value as text: empty when absent; throws NoteriaError
+    /// "'<name>' のデータ型が不正です" when the value is not text.
+    QString ReadString(const QString &name) const;
+
+    /// Stores `value` as text; throws NoteriaError when it cannot be stored.
+    void WriteString(const QString &name, const QString &value);
+
+    /// Where the key lives (the file on Linux).
+    QString location() const;
+
+private:
+    QString m_application;
+    std::unique_ptr<QSettings> m_settings;
+};

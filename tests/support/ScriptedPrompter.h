@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Prompter.h"
+
+#include <QList>
+#include <QString>
+
+/// Answers message boxes from a queue and records every box it was shown.
+/// Installs itself for its lifetime.
+class ScriptedPrompter final : public Prompter
+{
+public:
+    struct Box
+    {
+        enum Kind { Message, Plain, Exception } kind;
+        QString text;
+        QString caption;
+        unsigned flags;
+    };
+
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    /// Queues the answer to the next question box (IDYES or IDNO); without one
+    /// a question is answered IDNO.
+    void answer(int result) { m_answers.append(result); }
+
+    int messageBox(const QString &text, const QString &caption, unsigned flags) override;
+    void showMessage(const QString &text) override;
+    void showException(const QString &text) override;
+
+    const QList<Box> &boxes() const { return m_boxes; }
+    /// The texts of all boxes shown, in order.
+    QStringList texts() const;
+    void clear() { m_boxes.clear(); }
+
+private:
+    QList<int> m_answers;
+    QList<Box> m_boxes;
+};
