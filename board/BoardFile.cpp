@@ -28,7 +28,9 @@ NoteriaError SaveError(const QString &reason)
 
 NoteriaError TooLargeError()
 {
-    return NoteriaError(QStringLiteral("%1 は大きすぎて表示できません（16 MB まで）").arg(FileName()));
+    return NoteriaError(QStringLiteral("%1 は大きすぎて表示できません（%2 MB まで）")
+                            .arg(FileName())
+                            .arg(MaxBytes / (1024 * 1024)));
 }
 
 QString NotRegularReason(const QFileInfo &info)
@@ -137,7 +139,9 @@ Encoding Save(const QString &text, Encoding encoding)
     QSaveFile file(FileName());
     // Never write in place: a failure must leave the old note whole.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a short write (a full disk) shows in write()'s count; Qt's
+    // buffered flush can take a partly written buffer for success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw SaveError(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();

@@ -106,6 +106,9 @@ void TMainForm::showEvent(QShowEvent *event)
 {
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
+        // The frame is known now: the designed size is an outer size.
+        keepMinimumOuterSize();
+        setOuterSize(minimumOuterSize());
         // A failure in FormShow ends it there; the window is still centred and shown.
         Guarded([this] { FormShow(); });
         centreOnScreen();

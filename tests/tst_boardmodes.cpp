@@ -1,0 +1,420 @@
+// Display and edit modes on the real window, with the note file in a
+// temporary current directory.
+#include "board/BoardMemo.h"
+#include "board/MainUnit.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+#include "support/TypeText.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <sys/resource.h>
+#include <csignal>
+#include <memory>
+
+class TestBoardModes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void displayModeShowsNoteReadOnly();
+    void noNoteShowsPanel();
+    void lineBreaksShownAndWrittenBackCrLf_data();
+    void lineBreaksShownAndWrittenBackCrLf();
+    void nulCutsTheNote();
+    void enterOpensEditModeWithoutLineBreak();
+    void escapeClosesFromDisplayModeOnly();
+    void tabAndEnterByMode();
+    void editModeLayout();
+    void saveWritesTheMemo();
+    void saveBlanksOnlyIsAllowed();
+    void saveEmptyWarns();
+    void cancelReloads();
+    void typedNoteWithoutFileIsDiscarded();
+    void deleteThenDiscard();
+    void deleteAnsweredNo();
+    void trashStaysDisabledAfterDeletion();
+    void shortcutsActInEditModeOnly();
+    void shiftJisNoteKeepsItsBytes();
+    void failedSaveKeepsEditModeAndOldFile();
+    void directoryNamedBoardIsReported();
+
+private:
+    TMainForm &showForm();
+    QByteArray board() const { return m_folder->readFile(QStringLiteral("board.txt")); }
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+void TestBoardModes::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    QVERIFY(m_folder->isValid());
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+}
+
+void TestBoardModes::cleanup()
+{
+    if (m_form && m_form->isEditMode())
+        m_form->SetBoardMode(QLatin1Char('M'));
+    m_form.reset();
+    m_clock.reset();
+    m_prompter.reset();
+    m_folder.reset();
+}
+
+TMainForm &TestBoardModes::showForm()
+{
+    m_form = std::make_unique<TMainForm>();
+    m_form->show();
+    (void)QTest::qWaitForWindowExposed(m_form.get());
+    m_form->activateWindow();
+    m_form->MainMemo->setFocus();
+    return *m_form;
+}
+
+void TestBoardModes::displayModeShowsNoteReadOnly()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "今日は燃えるゴミの日\r\n8時まで");
+    m_folder->writeSettingsFile("[General]\nFontColor=clRed\nBackColor=$00FFFF00\n");
+    TMainForm &form = showForm();
+    QVERIFY(!form.isEditMode());
+    QVERIFY(form.PanelBtn->isVisible());
+    QVERIFY(!form.PanelTool->isVisible());
+    QVERIFY(!form.PanelNoFile->isVisible());
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("今日は燃えるゴミの日\n8時まで"));
+    QVERIFY(form.MainMemo->isReadOnly());
+    QCOMPARE(form.MainMemo->color(), TColor(0x00FFFF00));
+    QCOMPARE(form.MainMemo->fontColor(), TColor(0x000000FF));
+    QCOMPARE(form.MainMemo->palette().color(QPalette::Base), QColor(0, 255, 255));
+    QCOMPARE(form.MainMemo->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QVERIFY(!form.BoardMenu->menuAction()->isVisible());
+    QVERIFY(!form.EditMenu->menuAction()->isVisible());
+    QVERIFY(!form.HelpMenu->menuAction()->isVisible());
+    // "F": no countdown item while a note is shown.
+    QVERIFY(!form.TimerMsg->isVisible());
+    QVERIFY(!form.BevelTop->isVisible());
+
+    QTest::keyClicks(form.MainMemo, QStringLiteral("abc"));
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("今日は燃えるゴミの日\n8時まで"));
+}
+
+void TestBoardModes::noNoteShowsPanel()
+{
+    TMainForm &form = showForm();
+    QVERIFY(form.PanelNoFile->isVisible());
+    QVERIFY(form.MainMemo->toPlainText().isEmpty());
+    QVERIFY(form.TrashBtn->isEnabled());
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QVERIFY(form.isEditMode());
+    QVERIFY(!form.PanelNoFile->isVisible());
+    QVERIFY(!form.TrashBtn->isEnabled());
+}
+
+void TestBoardModes::lineBreaksShownAndWrittenBackCrLf_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("lone LF") << QByteArray("一\n二\n") << "一\n二\n" << QByteArray("一\r\n二\r\n");
+    QTest::newRow("lone CR") << QByteArray("一\r二") << "一\n二" << QByteArray("一\r\n二");
+    QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd") << "a\nb\nc\nd" << QByteArray("a\r\nb\r\nc\r\nd");
+    QTest::newRow("blank lines") << QByteArray("\n\n") << "\n\n" << QByteArray("\r\n\r\n");
+}
+
+void TestBoardModes::lineBreaksShownAndWrittenBackCrLf()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, saved);
+    m_folder->writeFile(QStringLiteral("board.txt"), file);
+    TMainForm &form = showForm();
+    QCOMPARE(form.MainMemo->toPlainText(), shown);
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(board(), saved);
+    QCOMPARE(form.MainMemo->toPlainText(), shown);
+}
+
+void TestBoardModes::nulCutsTheNote()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), QByteArray("前\r\n半\0後半", 13));
+    TMainForm &form = showForm();
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("前\n半"));
+}
+
+void TestBoardModes::enterOpensEditModeWithoutLineBreak()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "note");
+    m_folder->writeSettingsFile("[General]\nSystemSet=T\n");
+    TMainForm &form = showForm();
+    QVERIFY(form.Timer1->isActive());
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QVERIFY(form.isEditMode());
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("note"));
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QCOMPARE(form.MainMemo->toPlainText().count(QLatin1Char('\n')), 1);
+}
+
+void TestBoardModes::escapeClosesFromDisplayModeOnly()
+{
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTest::keyClick(form.MainMemo, Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+    QVERIFY(m_prompter->boxes().isEmpty());
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    QTest::keyClick(form.MainMemo, Qt::Key_Escape, Qt::AltModifier);
+    QVERIFY(!form.isVisible());
+    QVERIFY(QFile::exists(m_folder->settingsFile()));
+}
+
+void TestBoardModes::tabAndEnterByMode()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "x");
+    TMainForm &form = showForm();
+    QTest::keyClick(form.MainMemo, Qt::Key_Tab);
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("x"));
+    QTest::keyClick(form.MainMemo, Qt::Key_Enter);   // the keypad's Enter too
+    QVERIFY(form.isEditMode());
+    form.MainMemo->moveCursor(QTextCursor::End);
+    QTest::keyClick(form.MainMemo, Qt::Key_Tab);
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("x\t\n"));
+}
+
+void TestBoardModes::editModeLayout()
+{
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QVERIFY(form.PanelTool->isVisible());
+    QVERIFY(!form.PanelBtn->isVisible());
+    QVERIFY(form.BevelTop->isVisible());
+    QVERIFY(form.BoardMenu->menuAction()->isVisible());
+    QVERIFY(form.EditMenu->menuAction()->isVisible());
+    QVERIFY(form.HelpMenu->menuAction()->isVisible());
+    QVERIFY(!form.TimerMsg->isVisible());
+    QVERIFY(!form.MainMemo->isReadOnly());
+    QCOMPARE(form.MainMemo->color(), clWindow);
+    QCOMPARE(form.MainMemo->fontColor(), clWindowText);
+}
+
+void TestBoardModes::saveWritesTheMemo()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "old");
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    form.MainMemo->selectAll();
+    TypeText(form.MainMemo, QStringLiteral("新しいメモ"));
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(board(), QByteArray("新しいメモ\r\n"));
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("新しいメモ\n"));
+    QVERIFY(form.MainMemo->isReadOnly());
+    // Saving does not bring the countdown back.
+    QVERIFY(!form.Timer1->isActive());
+}
+
+void TestBoardModes::saveBlanksOnlyIsAllowed()
+{
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QTest::keyClick(form.MainMemo, Qt::Key_Space);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QCOMPARE(board(), QByteArray("\r\n "));
+    QVERIFY(!form.PanelNoFile->isVisible());
+}
+
+void TestBoardModes::saveEmptyWarns()
+{
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(form.isEditMode());
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("board.txt"))));
+    QCOMPARE(m_prompter->boxes().size(), 1);
+    const auto box = m_prompter->boxes().first();
+    QCOMPARE(box.text, QStringLiteral("何も入力がない場合は、保存できません。\n"
+                                      "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"));
+    QCOMPARE(box.caption, QStringLiteral("掲示板設置条件不適合"));
+    QCOMPARE(box.flags, 0x30u);
+}
+
+void TestBoardModes::cancelReloads()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "keep me");
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTest::keyClicks(form.MainMemo, QStringLiteral("scribble "));
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("keep me"));
+    QCOMPARE(board(), QByteArray("keep me"));
+}
+
+void TestBoardModes::typedNoteWithoutFileIsDiscarded()
+{
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTest::keyClicks(form.MainMemo, QStringLiteral("draft"));
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    QVERIFY(form.MainMemo->toPlainText().isEmpty());
+    QVERIFY(form.PanelNoFile->isVisible());
+}
+
+void TestBoardModes::deleteThenDiscard()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "to go");
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    m_prompter->answer(IDYES);
+    QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
+    const auto box = m_prompter->boxes().first();
+    QCOMPARE(box.text, QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"));
+    QCOMPARE(box.caption, QStringLiteral("掲示板撤去確認"));
+    QCOMPARE(box.flags, 0x124u);
+    QVERIFY(form.isEditMode());
+    QVERIFY(form.MainMemo->toPlainText().isEmpty());
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("board.txt"))));
+    QVERIFY(!form.TrashBtn->isEnabled());
+
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QVERIFY(form.PanelNoFile->isVisible());
+    QVERIFY(form.MainMemo->toPlainText().isEmpty());
+}
+
+void TestBoardModes::deleteAnsweredNo()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "stays");
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    m_prompter->answer(IDNO);
+    QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("stays"));
+    QCOMPARE(board(), QByteArray("stays"));
+    QVERIFY(form.TrashBtn->isEnabled());
+}
+
+void TestBoardModes::trashStaysDisabledAfterDeletion()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "first");
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    m_prompter->answer(IDYES);
+    QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
+    QTest::keyClicks(form.MainMemo, QStringLiteral("second"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QCOMPARE(board(), QByteArray("second"));
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QVERIFY(!form.TrashBtn->isEnabled());
+    // The menu entry still deletes.
+    m_prompter->answer(IDYES);
+    form.BoardDelete->trigger();
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("board.txt"))));
+    QVERIFY(form.MainMemo->toPlainText().isEmpty());
+}
+
+void TestBoardModes::shortcutsActInEditModeOnly()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "shown");
+    TMainForm &form = showForm();
+    QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form.MainMemo, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(form.MainMemo, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("shown"));
+    QVERIFY(m_prompter->boxes().isEmpty());
+
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    form.MainMemo->moveCursor(QTextCursor::End);
+    QTest::keyClick(form.MainMemo, Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(form.MainMemo->toPlainText().startsWith(QStringLiteral("shown2026年12月14日")));
+    QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!form.isEditMode());
+    QVERIFY(board().startsWith("shown2026"));
+}
+
+void TestBoardModes::shiftJisNoteKeepsItsBytes()
+{
+    // "表示ソフト\r\n予定" in Shift_JIS: 表 and ソ carry 0x5C as their second byte.
+    const QByteArray shiftJis("\x95\x5c\x8e\xa6\x83\x5c\x83\x74\x83\x67\r\n\x97\x5c\x92\xe8");
+    m_folder->writeFile(QStringLiteral("board.txt"), shiftJis);
+    TMainForm &form = showForm();
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("表示ソフト\n予定"));
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QCOMPARE(board(), shiftJis);
+
+    // A character Shift_JIS cannot hold: the note is saved as UTF-8, nothing lost.
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    form.MainMemo->moveCursor(QTextCursor::End);
+    TypeText(form.MainMemo, QStringLiteral("\u301C"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QCOMPARE(board(), QStringLiteral("表示ソフト\r\n予定\u301C").toUtf8());
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("表示ソフト\n予定\u301C"));
+}
+
+void TestBoardModes::failedSaveKeepsEditModeAndOldFile()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "old note");
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    form.MainMemo->selectAll();
+    QTest::keyClicks(form.MainMemo, QStringLiteral("a much longer new note that does not fit"));
+
+    // A disk that is full after 16 bytes, whoever runs the test.
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(form.isEditMode());
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("a much longer new note that does not fit"));
+    QCOMPARE(board(), QByteArray("old note"));
+    QCOMPARE(m_prompter->boxes().size(), 1);
+    QCOMPARE(m_prompter->boxes().first().kind, ScriptedPrompter::Box::Exception);
+    QVERIFY(m_prompter->boxes().first().text.contains(QStringLiteral("board.txt")));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("board.txt")});
+}
+
+void TestBoardModes::directoryNamedBoardIsReported()
+{
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("board.txt")));
+    m_folder->writeSettingsFile("[General]\nSystemSet=T\n");
+    TMainForm &form = showForm();
+    // It counts as a note that cannot be read: reported, no countdown armed.
+    QCOMPARE(m_prompter->boxes().size(), 1);
+    QCOMPARE(m_prompter->boxes().first().kind, ScriptedPrompter::Box::Exception);
+    QVERIFY(m_prompter->boxes().first().text.contains(QStringLiteral("board.txt")));
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.PanelNoFile->isVisible());
+    QVERIFY(!form.Timer1->isActive());
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QVERIFY(form.TrashBtn->isEnabled());
+}
+
+QTEST_MAIN(TestBoardModes)
+#include "tst_boardmodes.moc"

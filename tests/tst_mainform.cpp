@@ -1,0 +1,349 @@
+// The board window as created and shown: its components, layout, caption,
+// centring and closing.
+#include "board/BoardMemo.h"
+#include "board/MainUnit.h"
+#include "platform/DateTimeText.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+#include "support/TypeText.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void components_data();
+    void components();
+    void speedButtons_data();
+    void speedButtons();
+    void menuBar();
+    void noteMissingPanel();
+    void captionIsDatedAtShow_data();
+    void captionIsDatedAtShow();
+    void centredAtFirstShow();
+    void minimumOuterSize();
+    void wideningKeepsGroupsAtTheirEdges();
+    void closeFromDisplayModeSavesSettings();
+    void closeFromEditMode_data();
+    void closeFromEditMode();
+
+private:
+    TMainForm &showForm();
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+void TestMainForm::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    QVERIFY(m_folder->isValid());
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(1999, 6, 12), QTime(8, 30)));
+    SetCurrentRegionalSettings(RegionalSettings::japanese());
+}
+
+void TestMainForm::cleanup()
+{
+    m_form.reset();
+    m_clock.reset();
+    m_prompter.reset();
+    m_folder.reset();
+}
+
+TMainForm &TestMainForm::showForm()
+{
+    m_form = std::make_unique<TMainForm>();
+    m_form->show();
+    return *m_form;
+}
+
+void TestMainForm::components_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parentName");
+    const QString client = QStringLiteral("ClientArea");
+    const struct { const char *name, *kind, *parent; } rows[] = {
+        {"BevelTop", "TopLineBevel", "ClientArea"},
+        {"PanelBtn", "QWidget", "ClientArea"},
+        {"Bevel1", "TopLineBevel", "PanelBtn"},
+        {"PanelBtnR", "QWidget", "PanelBtn"},
+        {"ExitBtn", "QToolButton", "PanelBtnR"},
+        {"EditBtn", "QToolButton", "PanelBtnR"},
+        {"SetBtn", "QToolButton", "PanelBtnR"},
+        {"PanelBtnL", "QWidget", "PanelBtn"},
+        {"HelpBtn", "QToolButton", "PanelBtnL"},
+        {"DiaryBtn", "QToolButton", "PanelBtnL"},
+        {"PanelTool", "QWidget", "ClientArea"},
+        {"Bevel2", "TopLineBevel", "PanelTool"},
+        {"PanelToolR", "QWidget", "PanelTool"},
+        {"InsertDateBtn", "QToolButton", "PanelToolR"},
+        {"InsertTimeBtn", "QToolButton", "PanelToolR"},
+        {"PanelToolL", "QWidget", "PanelTool"},
+        {"SaveBtn", "QToolButton", "PanelToolL"},
+        {"CancelBtn", "QToolButton", "PanelToolL"},
+        {"TrashBtn", "QToolButton", "PanelToolL"},
+        {"MainMemo", "BoardMemo", "ClientArea"},
+        {"PanelNoFile", "QLabel", "ClientArea"},
+        {"MainMenu1", "QMenuBar", "MainForm"},
+        {"BoardMenu", "QMenu", "MainForm"},
+        {"BoardSave", "QAction", "MainForm"},
+        {"BoardCancel", "QAction", "MainForm"},
+        {"N1", "QAction", "MainForm"},
+        {"BoardDelete", "QAction", "MainForm"},
+        {"EditMenu", "QMenu", "MainForm"},
+        {"EditDate", "QAction", "MainForm"},
+        {"EditTime", "QAction", "MainForm"},
+        {"HelpMenu", "QMenu", "MainForm"},
+        {"HelpHelp", "QAction", "MainForm"},
+        {"TimerMsg", "QAction", "MainForm"},
+        {"Timer1", "QTimer", "MainForm"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << row.name << row.kind << row.parent;
+}
+
+void TestMainForm::components()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, parentName);
+    TMainForm form;
+    const auto matches = form.findChildren<QObject *>(name);
+    QCOMPARE(matches.size(), 1);
+    QObject *component = matches.first();
+    QCOMPARE(QString::fromLatin1(component->metaObject()->className()), className);
+    QCOMPARE(component->parent()->objectName(), parentName);
+}
+
+void TestMainForm::speedButtons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("ownDisabledGlyph");   // the greyed copy, where the button has one
+    QTest::newRow("ExitBtn") << "ExitBtn" << QRect(203, 3, 100, 25) << "閉じる(&X)"
+                             << "掲示板を閉じます。（[ESC]キーでも可能）" << QString("");
+    QTest::newRow("EditBtn") << "EditBtn" << QRect(103, 3, 100, 25) << "内容編集(&E)"
+                             << "掲示板の内容を編集します。（[Return]キーでも可能）" << QString(":/edit-disabled.svg");
+    QTest::newRow("SetBtn") << "SetBtn" << QRect(3, 3, 100, 25) << "設定(&S)"
+                            << "掲示板表示などの各種設定を行います。" << QString(":/settings-disabled.svg");
+    QTest::newRow("HelpBtn") << "HelpBtn" << QRect(3, 3, 100, 25) << "ヘルプ(&H)"
+                             << "ヘルプとバージョン情報を表示します。" << QString("");
+    QTest::newRow("DiaryBtn") << "DiaryBtn" << QRect(103, 3, 100, 25) << "日記を書く(&F)"
+                              << "「Tsuzurin」を起動します。" << QString("");
+    QTest::newRow("InsertDateBtn") << "InsertDateBtn" << QRect(5, 3, 75, 25) << "日付(&D)"
+                                   << "現在の日付を挿入します。" << QString(":/date-disabled.svg");
+    QTest::newRow("InsertTimeBtn") << "InsertTimeBtn" << QRect(80, 3, 75, 25) << "時間(&T)"
+                                   << "現在の時刻を挿入します。" << QString(":/time-disabled.svg");
+    QTest::newRow("SaveBtn") << "SaveBtn" << QRect(3, 3, 115, 25) << "保存して終了(&S)"
+                             << "編集内容を保存して、掲示板表示画面へ戻ります。" << QString(":/save-disabled.svg");
+    QTest::newRow("CancelBtn") << "CancelBtn" << QRect(118, 3, 115, 25) << "破棄して終了(&C)"
+                               << "編集内容を保存せずに、掲示板表示画面へ戻ります。" << QString(":/cancel-disabled.svg");
+    QTest::newRow("TrashBtn") << "TrashBtn" << QRect(233, 3, 115, 25) << "掲示板を削除(&X)"
+                              << "掲示板の内容を全て削除します。" << QString(":/trash-disabled.svg");
+}
+
+void TestMainForm::speedButtons()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QString, ownDisabledGlyph);
+    TMainForm form;
+    auto *button = form.findChild<QToolButton *>(name);
+    QVERIFY(button);
+    QCOMPARE(button->geometry(), geometry);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->toolTip(), hint);
+    QVERIFY(button->autoRaise());
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    const QSize glyph = button->iconSize();
+    const QImage normal = button->icon().pixmap(glyph, QIcon::Normal).toImage();
+    const QImage disabled = button->icon().pixmap(glyph, QIcon::Disabled).toImage();
+    QVERIFY(!normal.isNull());
+    QVERIFY(!disabled.isNull());
+    QVERIFY(normal != disabled);
+    // A button with a greyed copy of its own shows that copy when disabled.
+    if (!ownDisabledGlyph.isEmpty())
+        QCOMPARE(disabled, QIcon(ownDisabledGlyph).pixmap(glyph).toImage());
+}
+
+void TestMainForm::menuBar()
+{
+    TMainForm form;
+    QCOMPARE(form.menuBar(), form.MainMenu1);
+    const QList<QAction *> top = form.MainMenu1->actions();
+    QCOMPARE(top.size(), 4);
+    QCOMPARE(top[0], form.BoardMenu->menuAction());
+    QCOMPARE(top[1], form.EditMenu->menuAction());
+    QCOMPARE(top[2], form.HelpMenu->menuAction());
+    QCOMPARE(top[3], form.TimerMsg);
+    QCOMPARE(form.BoardMenu->title(), QStringLiteral("掲示板(&B)"));
+    QCOMPARE(form.EditMenu->title(), QStringLiteral("編集支援(&E)"));
+    QCOMPARE(form.HelpMenu->title(), QStringLiteral("ヘルプ(&H)"));
+    QCOMPARE(form.TimerMsg->text(), QStringLiteral("[TimerMessage]"));
+    QCOMPARE(form.BoardMenu->actions(),
+             (QList<QAction *>{form.BoardSave, form.BoardCancel, form.N1, form.BoardDelete}));
+    QVERIFY(form.N1->isSeparator());
+    QCOMPARE(form.BoardSave->text(), QStringLiteral("編集内容を保存(&S)"));
+    QCOMPARE(form.BoardCancel->text(), QStringLiteral("編集内容を破棄(&C)"));
+    QCOMPARE(form.BoardDelete->text(), QStringLiteral("掲示板内容を削除(&X)"));
+    QCOMPARE(form.EditMenu->actions(), (QList<QAction *>{form.EditDate, form.EditTime}));
+    QCOMPARE(form.EditDate->text(), QStringLiteral("日付挿入(&D)"));
+    QCOMPARE(form.EditTime->text(), QStringLiteral("時刻挿入(&T)"));
+    QCOMPARE(form.HelpMenu->actions(), QList<QAction *>{form.HelpHelp});
+    QCOMPARE(form.HelpHelp->text(), QStringLiteral("ヘルプ／バージョン情報(&H)"));
+    QCOMPARE(form.BoardSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(form.EditDate->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+    QCOMPARE(form.EditTime->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.Timer1->interval(), 1000);
+}
+
+void TestMainForm::noteMissingPanel()
+{
+    TMainForm form;
+    QCOMPARE(form.PanelNoFile->text(), QStringLiteral("表示するメッセージはありません。"));
+    QCOMPARE(form.PanelNoFile->geometry(), QRect(24, 24, 265, 41));
+    QCOMPARE(form.PanelNoFile->font().pixelSize(), 16);
+    QCOMPARE(form.font().pixelSize(), 12);
+    QCOMPARE(form.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+}
+
+void TestMainForm::captionIsDatedAtShow_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("1999-06-12") << QDate(1999, 6, 12) << "ノテリア   Ver 4.01   --- ［1999年6月12日土曜日］";
+    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << "ノテリア   Ver 4.01   --- ［2000年1月1日土曜日］";
+}
+
+void TestMainForm::captionIsDatedAtShow()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, caption);
+    m_clock->set(QDateTime(today, QTime(23, 59, 59)));
+    TMainForm form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("ノテリア   Ver 4.01"));
+    form.show();
+    QCOMPARE(form.windowTitle(), caption);
+    // A run across midnight keeps the date of its start.
+    m_clock->advanceMs(2000);
+    form.Timer1Timer();
+    QCOMPARE(form.windowTitle(), caption);
+}
+
+void TestMainForm::centredAtFirstShow()
+{
+    m_folder->writeSettingsFile("[General]\nWindowWidth=601\nWindowHeight=301\n");
+    TMainForm &form = showForm();
+    const QRect screen = form.screen()->geometry();
+    QCOMPARE(form.outerSize(), QSize(601, 301));
+    QCOMPARE(form.frameGeometry().topLeft(),
+             QPoint(screen.x() + (screen.width() - 601) / 2, screen.y() + (screen.height() - 301) / 2));
+}
+
+void TestMainForm::minimumOuterSize()
+{
+    m_folder->writeSettingsFile("[General]\nWindowWidth=400\nWindowHeight=100\n");
+    TMainForm &form = showForm();
+    QCOMPARE(TMainForm::minimumOuterSize(), QSize(515, 220));
+    QCOMPARE(form.outerSize(), QSize(515, 220));
+    form.setOuterSize(QSize(300, 100));
+    QCOMPARE(form.outerSize(), QSize(515, 220));
+}
+
+void TestMainForm::wideningKeepsGroupsAtTheirEdges()
+{
+    TMainForm &form = showForm();
+    QCoreApplication::processEvents();
+    const auto inForm = [&](QWidget *w) { return QRect(w->mapTo(&form, QPoint()), w->size()); };
+    const int memoHeight = form.MainMemo->height();
+    const int formHeight = form.height();
+    QCOMPARE(inForm(form.ExitBtn).right(), form.width() - 2);
+
+    form.resize(800, 400);
+    QCoreApplication::processEvents();
+    QCOMPARE(inForm(form.ExitBtn).right(), 800 - 2);
+    QCOMPARE(inForm(form.SetBtn).left(), 800 - 304 + 3);
+    QCOMPARE(inForm(form.HelpBtn).left(), 3);
+    QCOMPARE(inForm(form.DiaryBtn).left(), 103);
+    QCOMPARE(form.PanelBtn->width(), 800);
+    QCOMPARE(form.PanelBtn->height(), 32);
+    QCOMPARE(inForm(form.PanelBtn).bottom(), 399);
+    QCOMPARE(form.MainMemo->width(), 800);
+    QCOMPARE(form.MainMemo->height(), memoHeight + 400 - formHeight);
+    QCOMPARE(form.PanelNoFile->geometry(), QRect(24, 24, 265, 41));
+
+    form.SetBoardMode(QLatin1Char('E'));
+    QCOMPARE(inForm(form.InsertTimeBtn).right(), 800 - 3);
+    QCOMPARE(inForm(form.SaveBtn).left(), 3);
+    QCOMPARE(form.PanelTool->height(), 32);
+}
+
+void TestMainForm::closeFromDisplayModeSavesSettings()
+{
+    TMainForm &form = showForm();
+    QVERIFY(!QFile::exists(m_folder->settingsFile()));
+    QTest::mouseClick(form.ExitBtn, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QVERIFY(QFile::exists(m_folder->settingsFile()));
+    QVERIFY(m_prompter->boxes().isEmpty());
+}
+
+void TestMainForm::closeFromEditMode_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("yes") << int(IDYES) << true;
+    QTest::newRow("no") << int(IDNO) << false;
+}
+
+void TestMainForm::closeFromEditMode()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    TMainForm &form = showForm();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    TypeText(form.MainMemo, QStringLiteral("下書き"));
+    m_prompter->answer(answer);
+
+    form.close();   // the title bar's close box
+
+    QCOMPARE(m_prompter->boxes().size(), 1);
+    const auto box = m_prompter->boxes().first();
+    QCOMPARE(box.text, QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"));
+    QCOMPARE(box.caption, QStringLiteral("終了確認"));
+    QCOMPARE(box.flags, 0x24u);
+    QCOMPARE(form.isVisible(), !closes);
+    QVERIFY(!QFile::exists(m_folder->settingsFile()));
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("board.txt"))));
+    if (!closes) {
+        QVERIFY(form.isEditMode());
+        QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("下書き"));
+    }
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"
