@@ -3,6 +3,7 @@
 #include "board/MainUnit.h"
 
 #include "board/BoardMemo.h"
+#include "board/SpeedButton.h"
 #include "board/TopLineBevel.h"
 #include "platform/Fonts.h"
 
@@ -32,20 +33,15 @@ TopLineBevel *makeBevel(const QString &name, QWidget *parent)
     return bevel;
 }
 
-/// A flat button: no frame until the pointer is over it, glyph left of the
-/// caption, never takes the focus (the memo is the only control that does).
 QToolButton *makeSpeedButton(const QString &name, QWidget *parent, const QRect &geometry,
                              const QString &caption, const QString &hint, const QString &glyph,
                              bool hasDisabledGlyph, int glyphSize = 16)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new SpeedButton(parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->setText(caption);
     button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QIcon icon(QStringLiteral(":/%1.svg").arg(glyph));
     if (hasDisabledGlyph)
         icon.addFile(QStringLiteral(":/%1-disabled.svg").arg(glyph), QSize(), QIcon::Disabled);

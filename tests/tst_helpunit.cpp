@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -38,7 +39,9 @@ int ExecWhile(THelpForm &form, const std::function<void()> &during)
 void ActivateAndWait(QWidget &window)
 {
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // Not qWaitForWindowActive: a dialog counts as active as soon as its owner
+    // is, before the activation (and with it the focus) has arrived.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 const QString kIndent = QStringLiteral("\u3000\u3000");
@@ -421,12 +424,14 @@ void TestHelpUnit::memoWrapsAndScrollsVertically()
     QCOMPARE(memo->palette().color(memo->viewport()->backgroundRole()),
              memo->palette().color(QPalette::Base));
 
-    // More text than fits: the user can scroll to the end.
-    const int end = memo->verticalScrollBar()->maximum();
-    QVERIFY(end > 0);
+    // More text than fits: the user can scroll down to the last line.
+    QVERIFY(memo->verticalScrollBar()->maximum() > 0);
+    QTextCursor last(memo->document()->lastBlock());
+    QVERIFY(!memo->viewport()->rect().contains(memo->cursorRect(last)));
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(memo->verticalScrollBar()->value(), end);
+    QVERIFY(memo->verticalScrollBar()->value() > 0);
+    QVERIFY(memo->viewport()->rect().contains(memo->cursorRect(last)));
 }
 
 void TestHelpUnit::buttonIsTheDefaultButton()
@@ -444,7 +449,6 @@ void TestHelpUnit::buttonHasTheFocusWhenShown()
     QWidget *modal = nullptr;
     ExecWhile(form, [&] {
         ActivateAndWait(form);
-        qDebug() << QApplication::activeWindow() << form.focusWidget() << form.Button1->hasFocus() << QGuiApplication::focusWindow() << form.windowHandle();
         modal = QApplication::activeModalWidget();
         focused = QApplication::focusWidget();
     });
@@ -558,8 +562,9 @@ void TestHelpUnit::centredOnTheScreenNotOnTheOwner()
         frame = form.frameGeometry();
     });
     const QRect screen = m_owner->screen()->geometry();
-    const QPoint centred(screen.x() + (screen.width() - frame.width()) / 2,
-                         screen.y() + (screen.height() - frame.height()) / 2);
+    // A dialog larger than the screen keeps its top-left corner on it.
+    const QPoint centred(screen.x() + std::max(0, (screen.width() - frame.width()) / 2),
+                         screen.y() + std::max(0, (screen.height() - frame.height()) / 2));
     QCOMPARE(frame.topLeft(), centred);
     QVERIFY(frame.center() != m_owner->frameGeometry().center());
 }

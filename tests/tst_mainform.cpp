@@ -4,6 +4,7 @@
 #include "board/MainUnit.h"
 #include "platform/DateTimeText.h"
 #include "support/FakeClock.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/TypeText.h"
@@ -39,6 +40,7 @@ private slots:
     void minimumOuterSize();
     void wideningKeepsGroupsAtTheirEdges();
     void closeFromDisplayModeSavesSettings();
+    void screenshots();
     void closeFromEditMode_data();
     void closeFromEditMode();
 
@@ -86,21 +88,21 @@ void TestMainForm::components_data()
         {"PanelBtn", "QWidget", "ClientArea"},
         {"Bevel1", "TopLineBevel", "PanelBtn"},
         {"PanelBtnR", "QWidget", "PanelBtn"},
-        {"ExitBtn", "QToolButton", "PanelBtnR"},
-        {"EditBtn", "QToolButton", "PanelBtnR"},
-        {"SetBtn", "QToolButton", "PanelBtnR"},
+        {"ExitBtn", "SpeedButton", "PanelBtnR"},
+        {"EditBtn", "SpeedButton", "PanelBtnR"},
+        {"SetBtn", "SpeedButton", "PanelBtnR"},
         {"PanelBtnL", "QWidget", "PanelBtn"},
-        {"HelpBtn", "QToolButton", "PanelBtnL"},
-        {"DiaryBtn", "QToolButton", "PanelBtnL"},
+        {"HelpBtn", "SpeedButton", "PanelBtnL"},
+        {"DiaryBtn", "SpeedButton", "PanelBtnL"},
         {"PanelTool", "QWidget", "ClientArea"},
         {"Bevel2", "TopLineBevel", "PanelTool"},
         {"PanelToolR", "QWidget", "PanelTool"},
-        {"InsertDateBtn", "QToolButton", "PanelToolR"},
-        {"InsertTimeBtn", "QToolButton", "PanelToolR"},
+        {"InsertDateBtn", "SpeedButton", "PanelToolR"},
+        {"InsertTimeBtn", "SpeedButton", "PanelToolR"},
         {"PanelToolL", "QWidget", "PanelTool"},
-        {"SaveBtn", "QToolButton", "PanelToolL"},
-        {"CancelBtn", "QToolButton", "PanelToolL"},
-        {"TrashBtn", "QToolButton", "PanelToolL"},
+        {"SaveBtn", "SpeedButton", "PanelToolL"},
+        {"CancelBtn", "SpeedButton", "PanelToolL"},
+        {"TrashBtn", "SpeedButton", "PanelToolL"},
         {"MainMemo", "BoardMemo", "ClientArea"},
         {"PanelNoFile", "QLabel", "ClientArea"},
         {"MainMenu1", "QMenuBar", "MainForm"},
@@ -343,6 +345,26 @@ void TestMainForm::closeFromEditMode()
         QVERIFY(form.isEditMode());
         QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("下書き"));
     }
+}
+
+void TestMainForm::screenshots()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"),
+                        "今日の予定\r\n・9時 朝会\r\n・14時 歯医者（保険証を忘れずに）\r\n\r\nBuy milk.");
+    m_folder->writeSettingsFile("[General]\nSystemSet=T\nFontSize=12\n");
+    TMainForm &form = showForm();
+    m_clock->advanceMs(1000);
+    form.Timer1Timer();
+    QCoreApplication::processEvents();
+    SaveScreenshot(&form, QStringLiteral("board-display"));
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    SaveScreenshot(&form, QStringLiteral("board-edit"));
+    m_folder->removeFile(QStringLiteral("board.txt"));
+    form.CancelBtnClick();
+    QCoreApplication::processEvents();
+    SaveScreenshot(&form, QStringLiteral("board-no-note"));
+    QVERIFY(form.PanelNoFile->isVisible());
 }
 
 QTEST_MAIN(TestMainForm)

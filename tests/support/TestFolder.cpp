@@ -62,3 +62,8 @@ void TestFolder::writeFile(const QString &name, const QByteArray &content) const
 {
     writeWhole(m_dir.filePath(name), content);
 }
+
+void TestFolder::removeFile(const QString &name) const
+{
+    QFile::remove(m_dir.filePath(name));
+}

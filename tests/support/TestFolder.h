@@ -25,6 +25,7 @@ public:
 
     QByteArray readFile(const QString &name) const;
     void writeFile(const QString &name, const QByteArray &content) const;
+    void removeFile(const QString &name) const;
 
 private:
     QTemporaryDir m_dir;
