@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMenu>
 #include <QToolButton>
 
@@ -22,12 +23,26 @@ TColor colorOr(const QString &text, TColor fallback)
 
 } // namespace
 
+void TMainForm::showMenus(bool shown)
+{
+    const QList<QAction *> menus{BoardMenu->menuAction(), EditMenu->menuAction(), HelpMenu->menuAction()};
+    for (QAction *menu : menus)
+        menu->setVisible(shown);
+    // A hidden menu would still claim its access key and so shadow the
+    // button with the same letter (Alt+E, Alt+H): it leaves the bar entirely.
+    const bool inBar = MainMenu1->actions().contains(menus.first());
+    if (shown && !inBar)
+        MainMenu1->insertActions(TimerMsg, menus);
+    else if (!shown && inBar) {
+        for (QAction *menu : menus)
+            MainMenu1->removeAction(menu);
+    }
+}
+
 void TMainForm::SetBoardMode(QChar mode)
 {
     if (mode == QLatin1Char('M')) {
-        BoardMenu->menuAction()->setVisible(false);
-        EditMenu->menuAction()->setVisible(false);
-        HelpMenu->menuAction()->setVisible(false);
+        showMenus(false);
         if (SystemSet.startsWith(QLatin1Char('F')) || CountdownStopped == QLatin1Char('1')) {
             TimerMsg->setVisible(false);
             BevelTop->hide();
@@ -41,9 +56,7 @@ void TMainForm::SetBoardMode(QChar mode)
         MainMemo->setTabChangesFocus(true);
         MainMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     } else if (mode == QLatin1Char('E')) {
-        BoardMenu->menuAction()->setVisible(true);
-        EditMenu->menuAction()->setVisible(true);
-        HelpMenu->menuAction()->setVisible(true);
+        showMenus(true);
         BevelTop->show();
         PanelTool->show();
         PanelBtn->hide();

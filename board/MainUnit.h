@@ -115,6 +115,7 @@ private:
     void createMenu();
     void connectHandlers();
     void centreOnScreen();
+    void showMenus(bool shown);
     void keepMinimumOuterSize();
 
     bool m_shown = false;

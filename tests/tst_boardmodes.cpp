@@ -3,6 +3,7 @@
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "support/FakeClock.h"
+#include "support/ModalDialogs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/TypeText.h"
@@ -45,6 +46,8 @@ private slots:
     void deleteAnsweredNo();
     void trashStaysDisabledAfterDeletion();
     void shortcutsActInEditModeOnly();
+    void accessKeys_data();
+    void accessKeys();
     void shiftJisNoteKeepsItsBytes();
     void failedSaveKeepsEditModeAndOldFile();
     void directoryNamedBoardIsReported();
@@ -350,6 +353,65 @@ void TestBoardModes::shortcutsActInEditModeOnly()
     QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!form.isEditMode());
     QVERIFY(board().startsWith("shown2026"));
+}
+
+void TestBoardModes::accessKeys_data()
+{
+    QTest::addColumn<bool>("editMode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("display Alt+E edits") << false << int(Qt::Key_E) << "edit mode";
+    QTest::newRow("display Alt+X closes") << false << int(Qt::Key_X) << "closed";
+    QTest::newRow("display Alt+S opens the settings") << false << int(Qt::Key_S) << "TSetForm";
+    QTest::newRow("display Alt+H opens the about box") << false << int(Qt::Key_H) << "THelpForm";
+    QTest::newRow("edit Alt+S saves") << true << int(Qt::Key_S) << "saved";
+    QTest::newRow("edit Alt+C discards") << true << int(Qt::Key_C) << "display mode";
+    QTest::newRow("edit Alt+X asks to delete") << true << int(Qt::Key_X) << "asked";
+    QTest::newRow("edit Alt+D inserts the date") << true << int(Qt::Key_D) << "date";
+    QTest::newRow("edit Alt+T inserts the time") << true << int(Qt::Key_T) << "time";
+    QTest::newRow("edit Alt+B opens the menu") << true << int(Qt::Key_B) << "menu";
+}
+
+void TestBoardModes::accessKeys()
+{
+    QFETCH(bool, editMode);
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+    m_folder->writeFile(QStringLiteral("board.txt"), "note");
+    SetCurrentRegionalSettings(RegionalSettings::japanese());
+    TMainForm &form = showForm();
+    if (editMode) {
+        QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+        TypeText(form.MainMemo, QStringLiteral("*"));
+    }
+    QString dialog;
+    if (outcome.startsWith(QLatin1Char('T')))
+        RejectNextModalDialog(&dialog);
+    // A button's access key clicks it the way a mouse would, a moment later.
+    QTest::keyClick(form.MainMemo, Qt::Key(key), Qt::AltModifier);
+
+    if (outcome == QLatin1String("edit mode"))
+        QTRY_VERIFY(form.isEditMode());
+    else if (outcome == QLatin1String("closed"))
+        QTRY_VERIFY(!form.isVisible());
+    else if (outcome == QLatin1String("saved"))
+        QTRY_COMPARE(board(), QByteArray("*note"));
+    else if (outcome == QLatin1String("display mode"))
+        QTRY_VERIFY(!form.isEditMode() && form.MainMemo->toPlainText() == QLatin1String("note"));
+    else if (outcome == QLatin1String("asked"))
+        QTRY_COMPARE(m_prompter->texts(), QStringList{QStringLiteral("掲示板メッセージを全て削除してよろしいですか？")});
+    else if (outcome == QLatin1String("date"))
+        QTRY_COMPARE(form.MainMemo->toPlainText(), QStringLiteral("*2026年12月14日月曜日note"));
+    else if (outcome == QLatin1String("time"))
+        QTRY_COMPARE(form.MainMemo->toPlainText(), QStringLiteral("*08時00分00秒note"));
+    else if (outcome.startsWith(QLatin1Char('T')))
+        QTRY_COMPARE(dialog, outcome);
+    else if (outcome == QLatin1String("menu")) {
+        QTRY_VERIFY(form.BoardMenu->isVisible());
+        form.BoardMenu->close();
+    }
+    if (outcome != QLatin1String("asked"))
+        QVERIFY(m_prompter->boxes().isEmpty());
 }
 
 void TestBoardModes::shiftJisNoteKeepsItsBytes()
