@@ -191,6 +191,8 @@ void TMainForm::createMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // The countdown lives in the window's own bar, never in a desktop-wide one.
+    MainMenu1->setNativeMenuBar(false);
 
     BoardMenu = makeMenu(QStringLiteral("BoardMenu"), QStringLiteral("掲示板(&B)"), this);
     BoardSave = makeAction(QStringLiteral("BoardSave"), QStringLiteral("編集内容を保存(&S)"), this);

@@ -16,11 +16,9 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,14 +28,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kInputError = u"入力エラー"_s;
-const QString kMessageA = u"数値(0～9)を入力して下さい。"_s;
-const QString kMessageB = u"数値(5～59)を入力して下さい。"_s;
-const QString kMessageC = u"数値を入力して下さい。"_s;
-const QString kMessageD =
+const QString kEnterDigit = u"数値(0～9)を入力して下さい。"_s;
+const QString kEnterFiveToFiftyNine = u"数値(5～59)を入力して下さい。"_s;
+const QString kEnterNumber = u"数値を入力して下さい。"_s;
+const QString kSizeRaisedToMinimum =
     u"ウインドウサイズの指定が、指定可能最小値を下回っています。最小値に自動修正しました。"_s;
-const QString kCaptionD = u"自動修正"_s;
-const QString kMessageE = u"ウインドウサイズもデフォルトに戻しますか？"_s;
-const QString kCaptionE = u"デフォルトに戻す"_s;
+const QString kAutoCorrected = u"自動修正"_s;
+const QString kAskSizeToo = u"ウインドウサイズもデフォルトに戻しますか？"_s;
+const QString kBackToDefaults = u"デフォルトに戻す"_s;
 
 int checkedFlag(const QCheckBox *check)
 {
@@ -204,7 +202,7 @@ void TSetForm::EditMinChange()
 
     if (!EditMin->text().isEmpty() && StrToIntDef(EditMin->text(), -1) < 0) {
         SetEditText(EditMin, u"0"_s);
-        MessageBox(kMessageA, kInputError, MB_ICONWARNING);
+        MessageBox(kEnterDigit, kInputError, MB_ICONWARNING);
     }
 
     if (!EditSec->text().isEmpty()) {
@@ -232,7 +230,7 @@ void TSetForm::EditMinChange()
     }
 
     if (corrected)
-        MessageBox(kMessageB, kInputError, MB_ICONWARNING);
+        MessageBox(kEnterFiveToFiftyNine, kInputError, MB_ICONWARNING);
 }
 
 void TSetForm::EditWidthChange()
@@ -247,7 +245,7 @@ void TSetForm::EditWidthChange()
         corrected = true;
     }
     if (corrected)
-        MessageBox(kMessageC, kInputError, MB_ICONWARNING);
+        MessageBox(kEnterNumber, kInputError, MB_ICONWARNING);
 }
 
 bool TSetForm::EditWidthExit()
@@ -262,7 +260,7 @@ bool TSetForm::EditWidthExit()
         corrected = true;
     }
     if (corrected)
-        MessageBox(kMessageD, kCaptionD, MB_ICONWARNING);
+        MessageBox(kSizeRaisedToMinimum, kAutoCorrected, MB_ICONWARNING);
     return corrected;
 }
 
@@ -325,7 +323,7 @@ void TSetForm::DefBtnColorClick()
     PanelPrewiew->setFontColor(clWindowText);
     setPointSize(PanelPrewiew, 12);
     setFace(PanelPrewiew, QString::fromUtf16(kDesignFace));
-    if (MessageBox(kMessageE, kCaptionE, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (MessageBox(kAskSizeToo, kBackToDefaults, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
         SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
     }

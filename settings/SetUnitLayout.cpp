@@ -2,6 +2,7 @@
 #include "settings/SetUnit.h"
 
 #include "platform/Fonts.h"
+#include "settings/PageControl.h"
 #include "settings/PreviewPanel.h"
 #include "settings/RadioGroup.h"
 #include "settings/TypingLimit.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +59,7 @@ void TSetForm::createComponents()
     // Within one parent, creation order is the tab order, and where two controls
     // overlap the later one lies above.
     createButtonPanel();
-    PageControl1 = placed(new QTabWidget(this), "PageControl1", 0, 0, 392, 212);
+    PageControl1 = placed(new PageControl(this), "PageControl1", 0, 0, 392, 212);
     createAutoClosePage();
     createDisplayPage();
     createInsertionPage();

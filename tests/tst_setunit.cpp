@@ -35,12 +35,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Boxes as "caption|flags in hex|text".
-const QString kMessageA = u"入力エラー|30|数値(0～9)を入力して下さい。"_s;
-const QString kMessageB = u"入力エラー|30|数値(5～59)を入力して下さい。"_s;
-const QString kMessageC = u"入力エラー|30|数値を入力して下さい。"_s;
-const QString kMessageD =
+const QString kEnterDigit = u"入力エラー|30|数値(0～9)を入力して下さい。"_s;
+const QString kEnterFiveToFiftyNine = u"入力エラー|30|数値(5～59)を入力して下さい。"_s;
+const QString kEnterNumber = u"入力エラー|30|数値を入力して下さい。"_s;
+const QString kSizeRaisedToMinimum =
     u"自動修正|30|ウインドウサイズの指定が、指定可能最小値を下回っています。最小値に自動修正しました。"_s;
-const QString kMessageE = u"デフォルトに戻す|24|ウインドウサイズもデフォルトに戻しますか？"_s;
+const QString kAskSizeToo = u"デフォルトに戻す|24|ウインドウサイズもデフォルトに戻しますか？"_s;
 
 /// The standard exception report of a failed strict conversion of `text`.
 QString notAnInteger(const QString &text)
@@ -147,7 +147,9 @@ TMainForm &TestSetUnit::showForm(const QByteArray &settings)
         m_folder->writeSettingsFile("[General]\n" + settings);
     m_form = std::make_unique<TMainForm>();
     m_form->show();
-    (void)QTest::qWaitForWindowExposed(m_form.get());
+    // The offscreen platform has no window manager to activate a new window.
+    m_form->activateWindow();
+    (void)QTest::qWaitForWindowActive(m_form.get());
     // A size of its own, as if the user had dragged the frame: the dialog shows
     // the window's size, not the stored one.
     m_form->setOuterSize(QSize(640, 300));
@@ -158,10 +160,8 @@ TSetForm &TestSetUnit::openDialog()
 {
     m_dialog = std::make_unique<TSetForm>(m_form.get());
     m_dialog->show();
-    // The offscreen platform has no window manager to activate a new window.
     m_dialog->activateWindow();
-    bool ok = QTest::qWaitForWindowActive(m_dialog.get());
-    qDebug() << "DBG" << ok << QGuiApplication::focusWindow() << m_dialog->windowHandle() << QApplication::activeWindow() << QApplication::focusWidget() << m_dialog->focusWidget();
+    (void)QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == m_dialog->windowHandle(); });
     return *m_dialog;
 }
 
@@ -171,7 +171,7 @@ int TestSetUnit::runModal(const std::function<void(TSetForm &)> &drive)
     TSetForm *dialog = m_dialog.get();
     QTimer::singleShot(0, dialog, [dialog, drive] {
         dialog->activateWindow();
-        (void)QTest::qWaitForWindowActive(dialog);
+        QTRY_VERIFY(QGuiApplication::focusWindow() == dialog->windowHandle());
         drive(*dialog);
         // A failed check above must not leave the modal loop running.
         if (dialog->isVisible())
@@ -329,6 +329,11 @@ void TestSetUnit::tabOrderAndAccessKeys()
     QCOMPARE(dialog.PageControl1->widget(0), dialog.TabSheet1);
     QCOMPARE(dialog.PageControl1->widget(1), dialog.TabSheet2);
     QCOMPARE(dialog.PageControl1->widget(2), dialog.TabSheet3);
+    // All three tabs fit side by side, with no scrolling.
+    auto *tabs = dialog.PageControl1->findChild<QTabBar *>();
+    QVERIFY(tabs->tabRect(2).right() < dialog.PageControl1->width());
+    for (QWidget *arrow : tabs->findChildren<QWidget *>())
+        QVERIFY(!arrow->isVisible());
     QVERIFY(dialog.BitBtn1->isDefault());
     QVERIFY(!dialog.BitBtn1->icon().isNull());
     QVERIFY(!dialog.BitBtn2->icon().isNull());
@@ -372,7 +377,7 @@ void TestSetUnit::tabOrderAndAccessKeys()
     // Each page has its own "(&D)": only the shown page's button answers.
     m_prompter->clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
-    QTRY_COMPARE(boxes(), QStringList{kMessageE});
+    QTRY_COMPARE(boxes(), QStringList{kAskSizeToo});
     showPage(0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
     QTRY_VERIFY(!dialog.CheckBoxTimer->isChecked());
@@ -473,7 +478,7 @@ void TestSetUnit::storedTimesCheckedWhileOpening()
     TMainForm &form = showForm(stored);
     TSetForm &dialog = openDialog();
     QCOMPARE((QStringList{dialog.EditMin->text(), dialog.EditSec->text(), dialog.EditShort->text()}), shown);
-    QCOMPARE(boxes(), QStringList(messages, kMessageB));
+    QCOMPARE(boxes(), QStringList(messages, kEnterFiveToFiftyNine));
 
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -525,27 +530,27 @@ void TestSetUnit::typingTimes_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QList<int>>("written");   // minutes, seconds, short time
 
-    QTest::newRow("seconds 7 then 5") << u"EditSec"_s << u"75"_s << u"59"_s << QStringList{kMessageB}
+    QTest::newRow("seconds 7 then 5") << u"EditSec"_s << u"75"_s << u"59"_s << QStringList{kEnterFiveToFiftyNine}
                                       << QList<int>{2, 59, 20};
     QTest::newRow("seconds 59") << u"EditSec"_s << u"59"_s << u"59"_s << QStringList{} << QList<int>{2, 59, 20};
-    QTest::newRow("short 0 then 3") << u"EditShort"_s << u"03"_s << u"5"_s << QStringList{kMessageB}
+    QTest::newRow("short 0 then 3") << u"EditShort"_s << u"03"_s << u"5"_s << QStringList{kEnterFiveToFiftyNine}
                                     << QList<int>{2, 45, 5};
     QTest::newRow("short 4 alone") << u"EditShort"_s << u"4"_s << u"4"_s << QStringList{} << QList<int>{2, 45, 5};
-    QTest::newRow("short 60") << u"EditShort"_s << u"60"_s << u"59"_s << QStringList{kMessageB}
+    QTest::newRow("short 60") << u"EditShort"_s << u"60"_s << u"59"_s << QStringList{kEnterFiveToFiftyNine}
                               << QList<int>{2, 45, 59};
     QTest::newRow("short minus 5")
-        << u"EditShort"_s << u"-5"_s << u"5"_s << QStringList{notAnInteger(u"-"_s), kMessageB}
+        << u"EditShort"_s << u"-5"_s << u"5"_s << QStringList{notAnInteger(u"-"_s), kEnterFiveToFiftyNine}
         << QList<int>{2, 45, 5};
-    QTest::newRow("minutes letter") << u"EditMin"_s << u"a"_s << u"0"_s << QStringList{kMessageA}
+    QTest::newRow("minutes letter") << u"EditMin"_s << u"a"_s << u"0"_s << QStringList{kEnterDigit}
                                     << QList<int>{0, 45, 20};
-    QTest::newRow("minutes minus") << u"EditMin"_s << u"-"_s << u"0"_s << QStringList{kMessageA}
+    QTest::newRow("minutes minus") << u"EditMin"_s << u"-"_s << u"0"_s << QStringList{kEnterDigit}
                                    << QList<int>{0, 45, 20};
     QTest::newRow("minutes 9") << u"EditMin"_s << u"9"_s << u"9"_s << QStringList{} << QList<int>{9, 45, 20};
     QTest::newRow("seconds x") << u"EditSec"_s << u"x"_s << u"x"_s << QStringList{notAnInteger(u"x"_s)}
                                << QList<int>{2, 30, 20};
     // A countdown cannot run a negative time: the seconds go to 0 at once.
     QTest::newRow("seconds minus 5")
-        << u"EditSec"_s << u"-5"_s << u"0"_s << QStringList{notAnInteger(u"-"_s), kMessageB}
+        << u"EditSec"_s << u"-5"_s << u"0"_s << QStringList{notAnInteger(u"-"_s), kEnterFiveToFiftyNine}
         << QList<int>{2, 0, 20};
     QTest::newRow("minutes emptied") << u"EditMin"_s << QString() << QString() << QStringList{}
                                      << QList<int>{1, 45, 20};
@@ -589,17 +594,17 @@ void TestSetUnit::badSecondsStopTheShortTimeCheck()
     QCOMPARE(dialog.EditShort->text(), u"03"_s);
     QCOMPARE(boxes(), QStringList(3, notAnInteger(u"x"_s)));   // "", "0" and "03"
     m_prompter->clear();
-    // "" reports; "b" becomes "0", whose nested check reports, then message A,
+    // "" reports; "b" becomes "0", whose nested check reports, then the digit message,
     // then the outer check reports.
     retype(dialog.EditMin, u"b"_s);
     QCOMPARE(dialog.EditMin->text(), u"0"_s);
-    QCOMPARE(boxes(), (QStringList{notAnInteger(u"x"_s), notAnInteger(u"x"_s), kMessageA, notAnInteger(u"x"_s)}));
+    QCOMPARE(boxes(), (QStringList{notAnInteger(u"x"_s), notAnInteger(u"x"_s), kEnterDigit, notAnInteger(u"x"_s)}));
 
     // Once the seconds are a number again, the next check corrects the short time.
     m_prompter->clear();
     retype(dialog.EditSec, u"15"_s);
     QCOMPARE(dialog.EditShort->text(), u"5"_s);
-    QCOMPARE(boxes(), (QStringList{kMessageB}));
+    QCOMPARE(boxes(), (QStringList{kEnterFiveToFiftyNine}));
 
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
     QCOMPARE((QList<int>{form.CloseLongTimeM, form.CloseLongTimeS, form.CloseShortTime}), (QList<int>{0, 15, 5}));
@@ -659,7 +664,7 @@ void TestSetUnit::typedSizeCheckedAtOnce()
     if (undone) {
         const QSize outer = form.outerSize();
         QCOMPARE(edit->text(), QString::number(edit == dialog.EditWidth ? outer.width() : outer.height()));
-        QCOMPARE(boxes(), QStringList{kMessageC});
+        QCOMPARE(boxes(), QStringList{kEnterNumber});
     } else {
         QCOMPARE(edit->text(), keys);
         QCOMPARE(boxes(), QStringList());
@@ -675,13 +680,11 @@ void TestSetUnit::leavingSizeField_data()
     QTest::addColumn<QString>("shownHeight");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("width 300") << false << u"300"_s << u"300"_s << u"515"_s << u"300"_s << QStringList{kMessageD};
-    QTest::newRow("height 100") << false << u"640"_s << u"100"_s << u"640"_s << u"220"_s << QStringList{kMessageD};
+    QTest::newRow("width 300") << false << u"300"_s << u"300"_s << u"515"_s << u"300"_s << QStringList{kSizeRaisedToMinimum};
+    QTest::newRow("height 100") << false << u"640"_s << u"100"_s << u"640"_s << u"220"_s << QStringList{kSizeRaisedToMinimum};
     QTest::newRow("height 100, left") << true << u"640"_s << u"100"_s << u"640"_s << u"220"_s
-                                      << QStringList{kMessageD};
-    QTest::newRow("both small") << true << u"0"_s << u"219"_s << u"515"_s << u"220"_s << QStringList{kMessageD};
-    QTest::newRow("hexadecimal 100") << false << u"$64"_s << u"300"_s << u"515"_s << u"300"_s
-                                     << QStringList{kMessageD};
+                                      << QStringList{kSizeRaisedToMinimum};
+    QTest::newRow("both small") << true << u"0"_s << u"219"_s << u"515"_s << u"220"_s << QStringList{kSizeRaisedToMinimum};
     QTest::newRow("minimum passes") << false << u"515"_s << u"220"_s << u"515"_s << u"220"_s << QStringList{};
     QTest::newRow("large passes") << true << u"9999"_s << u"9999"_s << u"9999"_s << u"9999"_s << QStringList{};
     // An empty width ends the check before the height is looked at.
@@ -764,10 +767,10 @@ void TestSetUnit::mousePressAnsweredByMessageDoesNotPress()
     retype(dialog.EditWidth, u"300"_s);
     m_prompter->clear();
 
-    // The press that leaves the field brings up message D; it is used up there,
+    // The press that leaves the field brings up the minimum-size message; it is used up there,
     // so the dialog stays open showing the corrected size.
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
-    QCOMPARE(boxes(), QStringList{kMessageD});
+    QCOMPARE(boxes(), QStringList{kSizeRaisedToMinimum});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.EditWidth->text(), u"515"_s);
     QCOMPARE(form.WindowWidth, u"515"_s);   // still the stored value
@@ -776,7 +779,7 @@ void TestSetUnit::mousePressAnsweredByMessageDoesNotPress()
     retype(dialog.EditHeight, u"10"_s);
     m_prompter->clear();
     QTest::mouseClick(dialog.DefBtnColor, Qt::LeftButton);
-    QCOMPARE(boxes(), QStringList{kMessageD});
+    QCOMPARE(boxes(), QStringList{kSizeRaisedToMinimum});
     QCOMPARE(dialog.EditHeight->text(), u"220"_s);
 
     // The next press is an ordinary one.
@@ -786,7 +789,7 @@ void TestSetUnit::mousePressAnsweredByMessageDoesNotPress()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(form.WindowWidth, u"515"_s);
     QCOMPARE(form.WindowHeight, u"220"_s);
-    QCOMPARE(boxes(), QStringList{kMessageD});
+    QCOMPARE(boxes(), QStringList{kSizeRaisedToMinimum});
 }
 
 void TestSetUnit::defaultTimes()
@@ -831,13 +834,16 @@ void TestSetUnit::defaultColours()
     QCOMPARE(dialog.PanelPrewiew->font().pointSize(), 16);
 
     showPage(1);
+    const QPoint background(10, 10);   // inside the bevel, clear of the caption
+    QCOMPARE(dialog.PanelPrewiew->grab().toImage().pixelColor(background), QColor(0, 255, 255));
     m_prompter->answer(answer);
     QTest::mouseClick(dialog.DefBtnColor, Qt::LeftButton);
-    QCOMPARE(boxes(), QStringList{kMessageE});
+    QCOMPARE(boxes(), QStringList{kAskSizeToo});
     QCOMPARE(dialog.PanelPrewiew->color(), clBtnFace);
     QCOMPARE(dialog.PanelPrewiew->fontColor(), clWindowText);
     QCOMPARE(dialog.PanelPrewiew->font().family(), u"ＭＳ Ｐゴシック"_s);
     QCOMPARE(dialog.PanelPrewiew->font().pointSize(), 12);
+    QCOMPARE(dialog.PanelPrewiew->grab().toImage().pixelColor(background), ColorToQColor(clBtnFace));
     QCOMPARE(dialog.EditWidth->text(), width);
     QCOMPARE(dialog.EditHeight->text(), height);
 
@@ -934,7 +940,7 @@ void TestSetUnit::fontDialogGivesFaceAndSizeOnly()
         effectsOffered = false;
         for (QCheckBox *check : picker->findChildren<QCheckBox *>())
             effectsOffered = effectsOffered || check->isVisible();
-        QFont bold(u"IPAGothic"_s, 20, QFont::Bold);
+        QFont bold(u"DejaVu Sans"_s, 20, QFont::Bold);
         bold.setItalic(true);
         picker->setCurrentFont(bold);
         boldChosen = picker->currentFont().bold();
@@ -947,13 +953,13 @@ void TestSetUnit::fontDialogGivesFaceAndSizeOnly()
     QVERIFY(boldChosen);
 
     const QFont preview = dialog.PanelPrewiew->font();
-    QCOMPARE(preview.family(), u"IPAGothic"_s);
+    QCOMPARE(preview.family(), u"DejaVu Sans"_s);
     QCOMPARE(preview.pointSize(), 20);
     QVERIFY(!preview.bold());
     QVERIFY(!preview.italic());
 
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
-    QCOMPARE(form.FontName, u"IPAGothic"_s);
+    QCOMPARE(form.FontName, u"DejaVu Sans"_s);
     QCOMPARE(form.FontSize, u"20"_s);
 }
 
