@@ -1,0 +1,269 @@
+// The button that starts the companion diary program: found through the
+// companion's key at show time, hidden when there is nothing to start.
+#include "board/BoardMemo.h"
+#include "board/MainUnit.h"
+#include "platform/DateTimeText.h"
+#include "platform/ProgramLauncher.h"
+#include "support/FakeClock.h"
+#include "support/RecordingLauncher.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+/// `text` as a quoted value of the key file: backslashes and quotes escaped,
+/// so blanks, ';', ',' and '=' stay part of it.
+QByteArray quoted(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\\', "\\\\");
+    bytes.replace('"', "\\\"");
+    return '"' + bytes + '"';
+}
+
+QByteArray companionKey(const QByteArray &installPathValue)
+{
+    return "[General]\nInstallPath=" + installPathValue + "\n";
+}
+
+/// An executable shell script at `path`, its folders created.
+bool writeScript(const QString &path, const QByteArray &body)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    return file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+}
+
+/// Where the display-mode buttons sit in the window.
+QList<QRect> buttonPlaces(const TMainForm &form)
+{
+    QList<QRect> places;
+    for (const QToolButton *button : {form.HelpBtn, form.SetBtn, form.EditBtn, form.ExitBtn})
+        places.append(QRect(button->mapTo(&form, QPoint(0, 0)), button->size()));
+    return places;
+}
+
+} // namespace
+
+class TestDiary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsTheCompanionByItsWholePath_data();
+    void startsTheCompanionByItsWholePath();
+    void nothingToStartHidesTheButton_data();
+    void nothingToStartHidesTheButton();
+    void hiddenButtonLeavesItsPlaceEmpty();
+    void folderKeepsTheButtonButStartsNothing();
+    void startingKeepsTheCountdownRunning();
+    void realStartPassesThePathToNoShell();
+
+private:
+    TMainForm &showForm();
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<RecordingLauncher> m_launcher;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+void TestDiary::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    QVERIFY(m_folder->isValid());
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(1999, 6, 12), QTime(8, 30)));
+    m_launcher = std::make_unique<RecordingLauncher>();
+    SetCurrentRegionalSettings(RegionalSettings::japanese());
+}
+
+void TestDiary::cleanup()
+{
+    m_form.reset();
+    m_launcher.reset();
+    m_clock.reset();
+    m_prompter.reset();
+    m_folder.reset();
+    qunsetenv("NOTERIA_DIARY_DIR");
+}
+
+TMainForm &TestDiary::showForm()
+{
+    m_form = std::make_unique<TMainForm>();
+    m_form->show();
+    return *m_form;
+}
+
+void TestDiary::startsTheCompanionByItsWholePath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blanks") << "Hibikore Soft/Tsuzurin Diary.sh";
+    QTest::newRow("quotes and shell characters")
+        << "日記 \"つづりん\" 'x'; $(touch pwned) & `id` %HOME% a=b, c\\d.sh";
+    QTest::newRow("blanks at both ends") << " Tsuzurin .sh ";
+}
+
+void TestDiary::startsTheCompanionByItsWholePath()
+{
+    QFETCH(QString, name);
+    const QString path = m_folder->filePath(name);
+    QVERIFY(writeScript(path, "exit 0\n"));
+    m_folder->writeCompanionSettingsFile(companionKey(quoted(path)));
+    TMainForm &form = showForm();
+
+    QCOMPARE(form.DiaryPath, path);
+    QVERIFY(form.DiaryBtn->isVisible());
+    QTest::mouseClick(form.DiaryBtn, Qt::LeftButton);
+
+    QCOMPARE(m_launcher->started, QStringList{path});
+    QVERIFY(!form.isEditMode());
+    QVERIFY(form.isVisible());
+    QVERIFY(m_prompter->boxes().isEmpty());
+}
+
+void TestDiary::nothingToStartHidesTheButton_data()
+{
+    // {dir} stands for the test folder, where "diary.sh" exists.
+    QTest::addColumn<bool>("keyExists");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QString>("diaryPath");
+    QTest::newRow("no key") << false << QByteArray() << "";
+    QTest::newRow("key without value") << true << QByteArray("[General]\nOtherPath=\"{dir}/diary.sh\"\n") << "";
+    QTest::newRow("empty value") << true << companionKey("") << "";
+    QTest::newRow("empty quoted value") << true << companionKey("\"\"") << "";
+    QTest::newRow("list") << true << companionKey("\"{dir}/diary.sh\", \"{dir}/diary.sh\"") << "";
+    QTest::newRow("bytes") << true << companionKey("@ByteArray({dir}/diary.sh)") << "";
+    QTest::newRow("number pair") << true << companionKey("@Point(1 2)") << "";
+    QTest::newRow("no such file") << true << companionKey("\"{dir}/missing.sh\"") << "{dir}/missing.sh";
+    QTest::newRow("relative, no such file") << true << companionKey("missing.sh") << "missing.sh";
+    QTest::newRow("%VAR% not expanded") << true << companionKey("\"%NOTERIA_DIARY_DIR%/diary.sh\"")
+                                        << "%NOTERIA_DIARY_DIR%/diary.sh";
+    QTest::newRow("$VAR not expanded") << true << companionKey("\"$NOTERIA_DIARY_DIR/diary.sh\"")
+                                       << "$NOTERIA_DIARY_DIR/diary.sh";
+}
+
+void TestDiary::nothingToStartHidesTheButton()
+{
+    QFETCH(bool, keyExists);
+    QFETCH(QByteArray, key);
+    QFETCH(QString, diaryPath);
+    const QString dir = m_folder->path();
+    QVERIFY(writeScript(m_folder->filePath(QStringLiteral("diary.sh")), "exit 0\n"));
+    // Expanded, the environment references would name the script.
+    qputenv("NOTERIA_DIARY_DIR", QFile::encodeName(dir));
+    if (keyExists)
+        m_folder->writeCompanionSettingsFile(key.replace("{dir}", dir.toUtf8()));
+    TMainForm &form = showForm();
+
+    QCOMPARE(form.DiaryPath, QString(diaryPath).replace(QStringLiteral("{dir}"), dir));
+    QVERIFY(form.DiaryBtn->isHidden());
+    QVERIFY(m_prompter->boxes().isEmpty());
+    // The rest of the showing went on: no note, so the short countdown runs.
+    QVERIFY(form.Timer1->isActive());
+    QVERIFY(form.PanelNoFile->isVisible());
+    // The companion's key is only read, never created or written.
+    QCOMPARE(QFile::exists(m_folder->companionSettingsFile()), keyExists);
+    if (keyExists)
+        QCOMPARE(QFile(m_folder->companionSettingsFile()).size(), qint64(key.size()));
+    QVERIFY(m_launcher->started.isEmpty());
+}
+
+void TestDiary::hiddenButtonLeavesItsPlaceEmpty()
+{
+    const QString path = m_folder->filePath(QStringLiteral("diary.sh"));
+    QVERIFY(writeScript(path, "exit 0\n"));
+    m_folder->writeCompanionSettingsFile(companionKey(quoted(path)));
+    QVERIFY(showForm().DiaryBtn->isVisible());
+    const QList<QRect> withButton = buttonPlaces(*m_form);
+    const QRect diaryPlace(m_form->DiaryBtn->mapTo(m_form.get(), QPoint(0, 0)), m_form->DiaryBtn->size());
+    m_form.reset();
+
+    QVERIFY(QFile::remove(m_folder->companionSettingsFile()));
+    TMainForm &form = showForm();
+    QVERIFY(form.DiaryBtn->isHidden());
+    QCOMPARE(buttonPlaces(form), withButton);
+    QCOMPARE(form.childAt(diaryPlace.center()), form.DiaryBtn->parentWidget());
+}
+
+void TestDiary::folderKeepsTheButtonButStartsNothing()
+{
+    const QString folder = m_folder->filePath(QStringLiteral("Tsuzurin Folder"));
+    QVERIFY(QDir().mkpath(folder));
+    m_folder->writeCompanionSettingsFile(companionKey(quoted(folder)));
+    TMainForm &form = showForm();
+
+    QVERIFY(form.DiaryBtn->isVisible());
+    QTest::mouseClick(form.DiaryBtn, Qt::LeftButton);
+    QVERIFY(m_launcher->started.isEmpty());
+    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(!form.isEditMode());
+    QVERIFY(form.DiaryBtn->isVisible());
+}
+
+void TestDiary::startingKeepsTheCountdownRunning()
+{
+    const QString path = m_folder->filePath(QStringLiteral("Tsuzurin Diary.sh"));
+    QVERIFY(writeScript(path, "exit 0\n"));
+    m_folder->writeCompanionSettingsFile(companionKey(quoted(path)));
+    m_folder->writeSettingsFile("[General]\nSystemSet=T\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
+    m_folder->writeFile(QStringLiteral("board.txt"), "日記を書く");
+    TMainForm &form = showForm();
+    QVERIFY(form.Timer1->isActive());
+
+    QTest::mouseClick(form.DiaryBtn, Qt::LeftButton);
+
+    QCOMPARE(m_launcher->started, QStringList{path});
+    QVERIFY(form.Timer1->isActive());
+    QVERIFY(form.TimerMsg->isVisible());
+    QCOMPARE(form.CountdownStopped, QLatin1Char('0'));
+    // At its end the board window closes as usual.
+    m_clock->advanceMs(90'000);
+    form.Timer1Timer();
+    QVERIFY(!form.isVisible());
+}
+
+void TestDiary::realStartPassesThePathToNoShell()
+{
+    m_launcher.reset();
+    ProgramLauncher::install(nullptr);
+    const QString marker = m_folder->filePath(QStringLiteral("started.txt"));
+    const QString path = m_folder->filePath(QStringLiteral("日記 \"Tsuzurin\" 'x'; $(touch pwned) `touch pwned`.sh"));
+    // The test folder's path holds no quote, so it can stand in single quotes.
+    QVERIFY(!marker.contains(u'\''));
+    QVERIFY(writeScript(path, "echo started > '" + marker.toUtf8() + "'\n"));
+    m_folder->writeCompanionSettingsFile(companionKey(quoted(path)));
+    TMainForm &form = showForm();
+    QVERIFY(form.DiaryBtn->isVisible());
+
+    QTest::mouseClick(form.DiaryBtn, Qt::LeftButton);
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10'000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_folder->readFile(QStringLiteral("started.txt")), QByteArray("started\n"), 10'000);
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
+    QVERIFY(m_prompter->boxes().isEmpty());
+}
+
+QTEST_MAIN(TestDiary)
+#include "tst_diary.moc"
