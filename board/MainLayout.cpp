@@ -154,6 +154,7 @@ void TMainForm::createComponents()
 
     MainMemo = new BoardMemo(client);
     MainMemo->setObjectName(QStringLiteral("MainMemo"));
+    MainMemo->setAccessibleName(QStringLiteral("掲示板メッセージ"));
     MainMemo->setFrameShape(QFrame::NoFrame);
     MainMemo->setColor(clBtnFace);
     MainMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
     fonts-ipafont-gothic
+    desktop-file-utils appstream dpkg-dev file
     "$@"
 )
 

@@ -89,11 +89,17 @@ void TSetForm::createAutoClosePage()
                            216, 32, 125, 17);
     EditMin = newEdit(GroupBox1, "EditMin", 64, 24, 30, 1);
     EditSec = newEdit(GroupBox1, "EditSec", 120, 24, 30, 2);
+    Label1->setBuddy(EditMin);
+    Label2->setBuddy(EditSec);
+    EditMin->setAccessibleName(u"メッセージがある場合の自動終了までの時間 分"_s);
+    EditSec->setAccessibleName(u"メッセージがある場合の自動終了までの時間 秒"_s);
 
     GroupBox2 = placed(new QGroupBox(u"メッセージがない場合の自動終了までの時間"_s, TabSheet1),
                        "GroupBox2", 8, 72, 369, 57);
     Label3 = placed(new QLabel(u"秒"_s, GroupBox2), "Label3", 152, 32, 12, 12);
     EditShort = newEdit(GroupBox2, "EditShort", 120, 24, 30, 2);
+    Label3->setBuddy(EditShort);
+    EditShort->setAccessibleName(u"メッセージがない場合の自動終了までの時間 秒"_s);
 
     DefBtnTimer = newButton(u"デフォルトに戻す(&D)"_s, TabSheet1, "DefBtnTimer", 248, 144, 125);
 }
@@ -105,6 +111,7 @@ void TSetForm::createDisplayPage()
     PanelPrewiew = placed(new PreviewPanel(u"表示プレビュー Prewiew"_s, TabSheet2), "PanelPrewiew",
                           8, 8, 241, 81);
     PanelPrewiew->setFont(DesignFont(21));
+    PanelPrewiew->setAccessibleName(PanelPrewiew->caption());
     BgColorBtn = newButton(u"背景色の変更(&B)"_s, TabSheet2, "BgColorBtn", 256, 8, 120);
     CharColorBtn = newButton(u"文字色の変更(&C)"_s, TabSheet2, "CharColorBtn", 256, 32, 120);
     DefBtnColor = newButton(u"デフォルトに戻す(&D)"_s, TabSheet2, "DefBtnColor", 248, 144, 125);
@@ -122,6 +129,10 @@ void TSetForm::createDisplayPage()
     Label8->setFont(DesignFont(11));
     EditWidth = newEdit(GroupBox5, "EditWidth", 48, 24, 40, 4);
     EditHeight = newEdit(GroupBox5, "EditHeight", 120, 24, 40, 4);
+    Label7->setBuddy(EditWidth);
+    Label8->setBuddy(EditHeight);
+    EditWidth->setAccessibleName(u"ウインドウサイズ 横"_s);
+    EditHeight->setAccessibleName(u"ウインドウサイズ 縦"_s);
 }
 
 void TSetForm::createInsertionPage()

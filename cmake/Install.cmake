@@ -1,0 +1,53 @@
+# Installing ノテリア on a Linux desktop, and its Debian package (cpack -G DEB).
+# Only files kept in the source tree are installed: nothing is generated, so
+# the default build does no extra work for these rules.
+include(GNUInstallDirs)
+
+set(NOTERIA_APP_ID example.mivaro.Noteria)
+set(NOTERIA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(NOTERIA_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+
+# The program links only system libraries: no search path of its own once installed.
+set_target_properties(noteria PROPERTIES INSTALL_RPATH "")
+install(TARGETS noteria RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The log-on entry script, beside the program it points the entry at.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/autostart.sh
+    DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME noteria-autostart)
+install(FILES ${NOTERIA_PACKAGING_DIR}/noteria.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/noteria.svg
+    DESTINATION ${NOTERIA_ICON_DIR}/scalable/apps)
+# The window icon rendered at 48 x 48 (with QSvgRenderer; any SVG renderer will do).
+install(FILES ${NOTERIA_PACKAGING_DIR}/noteria-48.png
+    DESTINATION ${NOTERIA_ICON_DIR}/48x48/apps RENAME noteria.png)
+install(FILES ${NOTERIA_PACKAGING_DIR}/${NOTERIA_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME noteria)
+set(CPACK_PACKAGE_VENDOR mivaro)
+set(CPACK_PACKAGE_CONTACT "mivaro <noteria@mivaro.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows the note you left for yourself when you log on")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY noteria)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "mivaro <noteria@mivaro.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.mivaro.example/noteria/)
+# The Qt and C++ libraries come from dpkg-shlibdeps; the SVG plugins are loaded
+# at run time and the Japanese face is only named, so neither shows in the binary.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libqt6svg6")
+# Japanese captions of Qt's standard buttons, and a native Wayland window.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+# The summary above is the first line; CPack indents these lines.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"ノテリア (Noteria) shows the note in board.txt of its current directory
+read-only, in your colours and font, counts down in the menu bar and
+closes itself. An edit mode saves, discards or deletes the note and
+inserts the date or time. Its user interface is Japanese.
+
+noteria-autostart enable FOLDER starts it at log-on with the note of
+that folder.")
+include(CPack)

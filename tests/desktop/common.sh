@@ -1,0 +1,58 @@
+# Shared by the desktop tests: failure reports, tool checks, a scratch folder
+# removed on exit.
+set -euo pipefail
+
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+pass() {
+    echo "PASS: $*"
+}
+
+# Ends the test at once: what follows depends on this.
+abort() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || abort "$tool is missing: run scripts/deps.sh"
+    done
+}
+
+expect_equal() {
+    local what=$1 expected=$2 actual=$3
+    if [ "$expected" = "$actual" ]; then
+        pass "$what"
+    else
+        fail "$what: expected [$expected], got [$actual]"
+    fi
+}
+
+# The value of KEY in the [Desktop Entry] group of FILE, as written.
+entry_value() {
+    local file=$1 key=$2
+    sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$key"'=//p}' "$file"
+}
+
+# Width and height of a PNG file, from its header.
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'
+}
+
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures check(s) failed" >&2
+        exit 1
+    fi
+    echo "all checks passed"
+}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/noteria-desktop.XXXXXX")
+trap 'rm -rf -- "$scratch"' EXIT

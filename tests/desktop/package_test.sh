@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree into a scratch folder and
+# checks its contents and its dependencies.
+# Usage: package_test.sh BUILD_DIR PROGRAM
+source "$(dirname "$0")/common.sh"
+build=$1
+program=$2
+need cpack dpkg-deb dpkg-shlibdeps file objdump
+[ -x "$program" ] || abort "the program is not built: $program"
+
+cpack -G DEB -B "$scratch" --config "$build/CPackConfig.cmake" >"$scratch/cpack.log" 2>&1 \
+    || { cat "$scratch/cpack.log" >&2; abort "cpack -G DEB failed"; }
+packages=("$scratch"/*.deb)
+[ -f "${packages[0]}" ] || abort "cpack made no .deb: $(ls "$scratch")"
+deb=${packages[0]}
+expect_equal "package file name" "noteria_4.01_$(dpkg --print-architecture).deb" "$(basename "$deb")"
+
+dpkg-deb -c "$deb" | tee "$scratch/contents.txt"
+for path in ./usr/bin/noteria ./usr/bin/noteria-autostart \
+            ./usr/share/applications/noteria.desktop \
+            ./usr/share/icons/hicolor/scalable/apps/noteria.svg \
+            ./usr/share/icons/hicolor/48x48/apps/noteria.png \
+            ./usr/share/metainfo/example.mivaro.Noteria.metainfo.xml; do
+    grep -q " $path\$" "$scratch/contents.txt" && pass "holds $path" || fail "missing $path"
+done
+if grep -v ' \./usr/' "$scratch/contents.txt" | grep -q .; then
+    fail "files outside /usr"
+fi
+if grep -q '^-rwx.* root/root .* \./usr/bin/noteria$' "$scratch/contents.txt"; then
+    pass "program executable and owned by root"
+else
+    fail "program not installed as an executable owned by root"
+fi
+
+dpkg-deb -f "$deb" Package Version Section Maintainer Depends | tee "$scratch/fields.txt"
+expect_equal "Package" "noteria" "$(dpkg-deb -f "$deb" Package)"
+expect_equal "Version" "4.01" "$(dpkg-deb -f "$deb" Version)"
+expect_equal "Section" "utils" "$(dpkg-deb -f "$deb" Section)"
+expect_equal "Maintainer" "mivaro <noteria@mivaro.example>" "$(dpkg-deb -f "$deb" Maintainer)"
+# The package names of Depends, without versions, one a line.
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//' >"$scratch/depends.txt"
+# Named by hand: the font and the SVG plugins; found by shlibdeps: the rest.
+for dependency in fonts-ipafont-gothic libqt6svg6 libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+    grep -Fxq "$dependency" "$scratch/depends.txt" && pass "depends on $dependency" \
+        || fail "Depends lacks $dependency: $(paste -sd, "$scratch/depends.txt")"
+done
+
+# The packaged program is the built one, stripped: the same dynamic libraries.
+mkdir "$scratch/root"
+dpkg-deb -x "$deb" "$scratch/root"
+file "$scratch/root/usr/bin/noteria" | grep -q 'ELF.*stripped' && ! file "$scratch/root/usr/bin/noteria" | grep -q 'not stripped' \
+    && pass "program stripped" || fail "program not stripped: $(file "$scratch/root/usr/bin/noteria")"
+needed() { objdump -p "$1" | awk '$1 == "NEEDED" { print $2 }' | sort; }
+expect_equal "same libraries as the build" "$(needed "$program")" "$(needed "$scratch/root/usr/bin/noteria")"
+if objdump -p "$scratch/root/usr/bin/noteria" | grep -Eq 'RPATH|RUNPATH'; then
+    fail "the packaged program keeps a library search path"
+else
+    pass "no library search path"
+fi
+
+finish
