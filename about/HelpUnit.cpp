@@ -116,6 +116,7 @@ THelpForm::THelpForm(QWidget *owner)
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("バージョン情報"));
     Memo1->setGeometry(8, 88, 425, 150);
     Memo1->setReadOnly(true);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
