@@ -1,0 +1,140 @@
+// The real message boxes behind MessageBox, ShowMessage and the standard
+// exception report: icons, captions, buttons and answers.
+#include "platform/ApplicationTitle.h"
+#include "platform/Guard.h"
+#include "platform/Prompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct SeenBox
+{
+    QString text, caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+};
+
+/// Looks at the next message box once it is open, then presses the button
+/// whose text starts with `press`.
+void answerNextBox(SeenBox *seen, const QString &press)
+{
+    QTimer::singleShot(0, [seen, press] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen->text = box->text();
+        seen->caption = box->windowTitle();
+        seen->icon = box->icon();
+        for (QAbstractButton *button : box->buttons())
+            seen->buttons.append(button->text());
+        seen->defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text().startsWith(press))
+                button->click();
+        }
+    });
+}
+
+} // namespace
+
+class TestMessageBoxes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Prompter::install(nullptr); }
+
+    void questions_data();
+    void questions();
+    void warning();
+    void plainMessage();
+    void exceptionReport_data();
+    void exceptionReport();
+};
+
+void TestMessageBoxes::questions_data()
+{
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("defaultButton");
+    QTest::newRow("yes, Yes default") << 0x24u << "はい" << int(IDYES) << "はい(&Y)";
+    QTest::newRow("no, Yes default") << 0x24u << "いいえ" << int(IDNO) << "はい(&Y)";
+    QTest::newRow("yes, No default") << 0x124u << "はい" << int(IDYES) << "いいえ(&N)";
+}
+
+void TestMessageBoxes::questions()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(QString, press);
+    QFETCH(int, result);
+    QFETCH(QString, defaultButton);
+    SeenBox seen;
+    answerNextBox(&seen, press);
+    QCOMPARE(MessageBox(QStringLiteral("一行目\n二行目"), QStringLiteral("確認"), flags), result);
+    QCOMPARE(seen.text, QStringLiteral("一行目\n二行目"));
+    QCOMPARE(seen.caption, QStringLiteral("確認"));
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QCOMPARE(seen.buttons.size(), 2);
+    QVERIFY(seen.buttons.contains(QStringLiteral("はい(&Y)")));
+    QVERIFY(seen.buttons.contains(QStringLiteral("いいえ(&N)")));
+    QCOMPARE(seen.defaultButton, defaultButton);
+}
+
+void TestMessageBoxes::warning()
+{
+    SeenBox seen;
+    answerNextBox(&seen, QStringLiteral("OK"));
+    QCOMPARE(MessageBox(QStringLiteral("注意"), QStringLiteral("入力エラー"), MB_ICONWARNING), int(IDOK));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.caption, QStringLiteral("入力エラー"));
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+}
+
+void TestMessageBoxes::plainMessage()
+{
+    SeenBox seen;
+    answerNextBox(&seen, QStringLiteral("OK"));
+    ShowMessage(QStringLiteral("レジストリに書き込めませんでした。"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.caption, ApplicationTitle());
+    QCOMPARE(seen.caption, QStringLiteral("ノテリア Ver 4.01"));
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+}
+
+void TestMessageBoxes::exceptionReport_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter gets a period") << "'x' は整数ではありません" << "'x' は整数ではありません.";
+    QTest::newRow("Japanese full stop too") << "保存できません。" << "保存できません。.";
+    QTest::newRow("period stays single") << "Failed." << "Failed.";
+    QTest::newRow("sorts before the period") << "Failed!" << "Failed!";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestMessageBoxes::exceptionReport()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    SeenBox seen;
+    answerNextBox(&seen, QStringLiteral("OK"));
+    bool after = false;
+    Guarded([&] {
+        throw NoteriaError(message);
+        after = true;
+    });
+    QVERIFY(!after);
+    QCOMPARE(seen.text, shown);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.caption, ApplicationTitle());
+}
+
+QTEST_MAIN(TestMessageBoxes)
+#include "tst_messageboxes.moc"
