@@ -112,6 +112,9 @@ void TMainForm::showEvent(QShowEvent *event)
         // A failure in FormShow ends it there; the window is still centred and shown.
         Guarded([this] { FormShow(); });
         centreOnScreen();
+        m_placing = true;
+        m_placedOuterSize = outerSize();
+        m_frame = frameGeometry().size() - size();
     }
     QMainWindow::showEvent(event);
 }
@@ -215,9 +218,39 @@ void TMainForm::keepMinimumOuterSize()
 
 void TMainForm::resizeEvent(QResizeEvent *event)
 {
-    // The frame is known only once the window system has decorated the window.
-    keepMinimumOuterSize();
+    adoptFrame();
     QMainWindow::resizeEvent(event);
+}
+
+void TMainForm::moveEvent(QMoveEvent *event)
+{
+    adoptFrame();
+    QMainWindow::moveEvent(event);
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    // A window manager reports its frame after mapping the window, by the
+    // time it activates it; no move or resize tells of it.
+    if (event->type() == QEvent::WindowActivate)
+        adoptFrame();
+    return QMainWindow::event(event);
+}
+
+void TMainForm::adoptFrame()
+{
+    // A window manager draws its frame only after the window is mapped; the
+    // sizes the program keeps are outer sizes, so they follow the frame.
+    const QSize frame = frameGeometry().size() - size();
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    keepMinimumOuterSize();
+    if (m_placing) {
+        m_placing = false;
+        setOuterSize(m_placedOuterSize);
+        centreOnScreen();
+    }
 }
 
 void TMainForm::centreOnScreen()

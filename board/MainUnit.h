@@ -105,9 +105,11 @@ public:
     bool isEditMode() const;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -117,8 +119,14 @@ private:
     void centreOnScreen();
     void showMenus(bool shown);
     void keepMinimumOuterSize();
+    void adoptFrame();
 
     bool m_shown = false;
+    // Until the window system has drawn its frame, the size and place given
+    // at the first showing are kept, to be re-applied around that frame.
+    bool m_placing = false;
+    QSize m_placedOuterSize;
+    QSize m_frame;
     // The encoding the note was read in; a save keeps it where it can.
     BoardFile::Encoding m_boardEncoding = BoardFile::Encoding::Utf8;
 };
