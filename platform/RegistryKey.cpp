@@ -2,6 +2,7 @@
 
 #include "platform/NoteriaError.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -18,23 +19,36 @@ RegistryKey::~RegistryKey() = default;
 
 QString RegistryKey::location() const
 {
+#ifdef Q_OS_WIN
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization, m_application).fileName();
+#else
+    // Worked out beside the organisation's own file ("<config>/mivaro.conf"),
+    // not by opening the key's: QSettings reads its file as it is made, and
+    // the key's file may be something a read would wait on forever (a FIFO).
+    const QFileInfo organization(
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization).fileName());
+    return organization.dir().filePath(kOrganization + QLatin1Char('/') + m_application + QLatin1String(".conf"));
+#endif
 }
 
 bool RegistryKey::OpenKey(bool canCreate)
 {
-    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                kOrganization, m_application);
 #ifndef Q_OS_WIN
-    if (!canCreate) {
-        const QFileInfo file(settings->fileName());
-        if (!file.isFile() || !file.isWritable())
-            return false;
-    }
-#endif
-    if (!canCreate && settings->status() == QSettings::AccessError)
+    const QFileInfo file(location());
+    const bool present = file.exists() || file.isSymLink();
+    if (!canCreate && !(present && file.isFile() && file.isWritable()))
         return false;
-    m_settings = std::move(settings);
+    // Only a regular file can be the key. With a folder or a FIFO in its place
+    // the key is open for writing but every write fails, so the user is told.
+    if (present && !file.isFile())
+        return true;
+#endif
+    m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             kOrganization, m_application);
+    if (!canCreate && m_settings->status() == QSettings::AccessError) {
+        m_settings.reset();
+        return false;
+    }
     return true;
 }
 
@@ -60,10 +74,12 @@ QString RegistryKey::ReadString(const QString &name) const
 void RegistryKey::WriteString(const QString &name, const QString &value)
 {
     if (!m_settings)
-        throw NoteriaError(QStringLiteral("レジストリキーが開かれていません"));
+        throw NoteriaError(QStringLiteral("レジストリに '%1' を書き込めませんでした").arg(name));
     m_settings->setValue(name, value);
     // Each value reaches the store at once, so a failure names the value it hit.
     m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
+    // A FormatError only says that some lines of the old file made no sense;
+    // the file is written all the same.
+    if (m_settings->status() == QSettings::AccessError)
         throw NoteriaError(QStringLiteral("レジストリに '%1' を書き込めませんでした").arg(name));
 }
