@@ -82,6 +82,9 @@ TSetForm::TSetForm(QWidget *owner)
 
 TSetForm::~TSetForm()
 {
+    // The application reports focus changes while the dialog's widgets are
+    // being destroyed; by then the dialog is no longer a TSetForm.
+    disconnect(m_focusWatch);
     stopSwallowingPress();
 }
 
@@ -94,7 +97,7 @@ void TSetForm::connectHandlers()
         connect(edit, &QLineEdit::textChanged, this, guarded(&TSetForm::EditMinChange));
     for (QLineEdit *edit : {EditWidth, EditHeight})
         connect(edit, &QLineEdit::textChanged, this, guarded(&TSetForm::EditWidthChange));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (old && (old == EditWidth || old == EditHeight))
             sizeFieldLeft(now);
     });

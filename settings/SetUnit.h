@@ -86,6 +86,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QMetaObject::Connection m_focusWatch;
+
     void createComponents();
     void createButtonPanel();
     void createAutoClosePage();
