@@ -181,11 +181,14 @@ Content Decode(const QByteArray &bytes)
 
 QByteArray Encode(const QString &text, Encoding encoding, Encoding *used)
 {
-    QString withCrLf = NormalizeLineBreaks(text);
+    const QString normalized = NormalizeLineBreaks(text);
+    QString withCrLf = normalized;
     withCrLf.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 
     if (encoding == Encoding::ShiftJis) {
-        if (auto bytes = EncodeShiftJis(withCrLf)) {
+        // Kept only when the bytes read back as this very text: some Shift_JIS
+        // bytes are valid UTF-8 too and would load as something else.
+        if (auto bytes = EncodeShiftJis(withCrLf); bytes && Decode(*bytes).text == normalized) {
             if (used)
                 *used = Encoding::ShiftJis;
             return *bytes;
@@ -193,7 +196,11 @@ QByteArray Encode(const QString &text, Encoding encoding, Encoding *used)
     }
     if (used)
         *used = Encoding::Utf8;
-    return withCrLf.toUtf8();
+    QByteArray bytes = withCrLf.toUtf8();
+    // A note that begins with U+FEFF keeps it: loading drops one leading mark.
+    if (normalized.startsWith(QChar(0xFEFF)))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
 }
 
 } // namespace BoardFile

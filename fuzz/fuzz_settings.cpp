@@ -1,0 +1,119 @@
+// Loading the settings from any settings file content: every field the board
+// window then holds is usable, and the next save writes a file that loads
+// back to the same settings.
+#include "FuzzCheck.h"
+
+#include "platform/ColorText.h"
+#include "platform/IntText.h"
+#include "platform/Prompter.h"
+#include "settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+const QSize kMinimumOuterSize(515, 220);
+
+/// Takes the place of the message boxes; remembers whether anything was reported.
+class SilentPrompter final : public Prompter
+{
+public:
+    int messageBox(const QString &, const QString &, unsigned) override { reported = true; return IDNO; }
+    void showMessage(const QString &) override { reported = true; }
+    void showException(const QString &) override { reported = true; }
+    bool reported = false;
+};
+
+// Both live until the process ends: Qt's own globals are gone by the time
+// static destructors would run.
+QCoreApplication *gApplication = nullptr;
+QTemporaryDir *gHome = nullptr;
+SilentPrompter gPrompter;
+quint64 gRun = 0;
+
+Settings LoadedAndDefaulted()
+{
+    Settings settings;
+    LoadSettings(settings);
+    FillDefaultSettings(settings, kMinimumOuterSize);
+    return settings;
+}
+
+void RequireUsable(const Settings &s)
+{
+    int number = 0;
+    TColor color = 0;
+    Require(TryStrToInt(s.FontSize, number), "FontSize is an integer text", Escaped(s.FontSize));
+    Require(TryStrToInt(s.WindowWidth, number), "WindowWidth is an integer text", Escaped(s.WindowWidth));
+    Require(TryStrToInt(s.WindowHeight, number), "WindowHeight is an integer text", Escaped(s.WindowHeight));
+    Require(!s.FontName.isEmpty(), "FontName is set");
+    Require(!s.FontName.contains(QChar(0)), "FontName holds no NUL");
+    Require(TryStringToColor(s.FontColor, color), "FontColor names a colour", Escaped(s.FontColor));
+    Require(TryStringToColor(s.BackColor, color), "BackColor names a colour", Escaped(s.BackColor));
+    Require(!s.SystemSet.isEmpty() && s.SystemSet.size() <= 3, "SystemSet holds one to three characters",
+            Escaped(s.SystemSet));
+    Require(s.CloseLongTimeS != 0 || s.CloseLongTimeM != 0, "the long countdown is not zero");
+    Require(s.CloseLongTimeM <= 60, "the long countdown has at most 60 minutes");
+    Require(s.CloseShortTime != 0, "the short countdown is not zero");
+}
+
+QStringList Fields(const Settings &s)
+{
+    return {s.FontName, s.FontSize, s.FontColor, s.BackColor, s.WindowHeight, s.WindowWidth,
+            QString::number(s.CloseLongTimeS), QString::number(s.CloseLongTimeM),
+            QString::number(s.CloseShortTime), QString::number(s.DateStyle), QString::number(s.TimeStyle),
+            QString::number(s.dl1), QString::number(s.dl2), QString::number(s.dl3), QString::number(s.tl1),
+            QString::number(s.tl2), s.SystemSet};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    gApplication = new QCoreApplication(*argc, *argv);
+    gHome = new QTemporaryDir;
+    Prompter::install(&gPrompter);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // A folder of its own for each input: QSettings keeps files it has read.
+    const QString home = gHome->filePath(QString::number(++gRun));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+    QDir().mkpath(home + QStringLiteral("/mivaro"));
+    const QString file = home + QStringLiteral("/mivaro/Noteria.conf");
+    {
+        QFile conf(file);
+        Require(conf.open(QIODevice::WriteOnly), "the settings file can be written");
+        conf.write(BytesOf(data, size));
+    }
+
+    gPrompter.reported = false;
+    const Settings loaded = LoadedAndDefaulted();
+    RequireUsable(loaded);
+    Require(!gPrompter.reported, "loading reports nothing");
+
+    SaveSettings(loaded);
+    Require(!gPrompter.reported, "saving into a damaged file succeeds");
+    {
+        QSettings written(file, QSettings::IniFormat);
+        for (const char *name : {"FontSize", "FontName", "FontColor", "BackColor", "WindowWidth", "WindowHeight",
+                                 "CloseLongTimeS", "CloseLongTimeM", "CloseShortTime", "DateStyle", "TimeStyle",
+                                 "SystemSet", "dl1", "dl2", "dl3", "tl1", "tl2"}) {
+            const QVariant value = written.value(QLatin1String(name));
+            Require(value.typeId() == QMetaType::QString, "every value is saved as text", QLatin1String(name));
+        }
+    }
+    const Settings reloaded = LoadedAndDefaulted();
+    Require(Fields(reloaded) == Fields(loaded), "the saved settings load back unchanged",
+            Escaped(Fields(loaded).join(QLatin1Char('|'))) + QStringLiteral(" -> ")
+                + Escaped(Fields(reloaded).join(QLatin1Char('|'))));
+
+    QDir(home).removeRecursively();
+    return 0;
+}

@@ -1,0 +1,317 @@
+// The settings file under faults: damaged content, something that is not a
+// file in its place, and two instances saving at the same moment. The board
+// window is the real one; the file is real, in a temporary folder.
+#include "board/BoardMemo.h"
+#include "board/MainUnit.h"
+#include "settings/SettingsStore.h"
+#include "support/ChildProcess.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QStringList kValueNames{QStringLiteral("FontSize"), QStringLiteral("FontName"),
+                              QStringLiteral("FontColor"), QStringLiteral("BackColor"),
+                              QStringLiteral("WindowWidth"), QStringLiteral("WindowHeight"),
+                              QStringLiteral("CloseLongTimeS"), QStringLiteral("CloseLongTimeM"),
+                              QStringLiteral("CloseShortTime"), QStringLiteral("DateStyle"),
+                              QStringLiteral("TimeStyle"), QStringLiteral("SystemSet"),
+                              QStringLiteral("dl1"), QStringLiteral("dl2"), QStringLiteral("dl3"),
+                              QStringLiteral("tl1"), QStringLiteral("tl2")};
+
+using Values = QMap<QString, QString>;
+
+/// The values stored in `file` as text; a value that is not text is left out.
+Values StoredTexts(const QString &file)
+{
+    QSettings stored(file, QSettings::IniFormat);
+    Values values;
+    for (const QString &key : stored.allKeys()) {
+        const QVariant value = stored.value(key);
+        if (value.typeId() == QMetaType::QString)
+            values.insert(key, value.toString());
+    }
+    return values;
+}
+
+/// One complete set of settings that differs from `Variant(1 - n)` in every value.
+Settings Variant(int n)
+{
+    Settings s;
+    s.FontName = n == 0 ? QStringLiteral("IPAGothic") : QStringLiteral("IPAPGothic");
+    s.FontSize = n == 0 ? QStringLiteral("14") : QStringLiteral("20");
+    s.FontColor = n == 0 ? QStringLiteral("clRed") : QStringLiteral("$00123456");
+    s.BackColor = n == 0 ? QStringLiteral("clYellow") : QStringLiteral("clInfoBk");
+    s.WindowHeight = n == 0 ? QStringLiteral("300") : QStringLiteral("400");
+    s.WindowWidth = n == 0 ? QStringLiteral("600") : QStringLiteral("800");
+    s.CloseLongTimeS = n == 0 ? 15 : 45;
+    s.CloseLongTimeM = n == 0 ? 2 : 3;
+    s.CloseShortTime = n == 0 ? 5 : 7;
+    s.DateStyle = n == 0 ? 2 : 3;
+    s.TimeStyle = n == 0 ? 1 : 2;
+    s.dl1 = n == 0 ? 0 : 1;
+    s.dl2 = n == 0 ? 1 : 0;
+    s.dl3 = n == 0 ? 0 : 1;
+    s.tl1 = n == 0 ? 1 : 0;
+    s.tl2 = n == 0 ? 0 : 1;
+    s.SystemSet = n == 0 ? QStringLiteral("T") : QStringLiteral("F");
+    return s;
+}
+
+Values TextsOf(const Settings &s)
+{
+    const QStringList texts{s.FontSize, s.FontName, s.FontColor, s.BackColor, s.WindowWidth, s.WindowHeight,
+                            QString::number(s.CloseLongTimeS), QString::number(s.CloseLongTimeM),
+                            QString::number(s.CloseShortTime), QString::number(s.DateStyle),
+                            QString::number(s.TimeStyle), s.SystemSet, QString::number(s.dl1),
+                            QString::number(s.dl2), QString::number(s.dl3), QString::number(s.tl1),
+                            QString::number(s.tl2)};
+    Values values;
+    for (qsizetype i = 0; i < kValueNames.size(); ++i)
+        values.insert(kValueNames[i], texts[i]);
+    return values;
+}
+
+/// The child process of somethingElseInPlaceOfTheFile: the window started and
+/// closed; replies with its settings as it started, whether it closed, and
+/// the texts of the boxes shown.
+QByteArray WindowChild()
+{
+    ScriptedPrompter prompter;
+    QStringList seen;
+    {
+        TMainForm form;
+        form.show();
+        (void)QTest::qWaitForWindowExposed(&form);
+        seen << form.FontSize << form.SystemSet << QString::number(form.CloseShortTime);
+        form.close();
+        seen << (form.isVisible() ? QStringLiteral("still open") : QStringLiteral("closed"));
+    }
+    seen += prompter.texts();
+    return seen.join(QLatin1Char('\n')).toUtf8();
+}
+
+/// The child process of twoInstancesSavingAtOnce: says "ready", waits for a
+/// line on its standard input, saves Variant(n); replies with the boxes shown.
+QByteArray SavingChild(int n)
+{
+    ScriptedPrompter prompter;
+    WriteReply("ready\n");
+    QFile input;
+    if (input.open(stdin, QIODevice::ReadOnly))
+        input.readLine();
+    SaveSettings(Variant(n));
+    return prompter.texts().join(QLatin1Char('\n')).toUtf8();
+}
+
+QByteArray RunChild(const QStringList &arguments)
+{
+    if (arguments.value(0) == QLatin1String("window"))
+        return WindowChild();
+    if (arguments.value(0) == QLatin1String("save"))
+        return SavingChild(arguments.value(1).toInt());
+    return {};
+}
+
+} // namespace
+
+class TestSettingsFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void damagedFileKeepsGoodValues_data();
+    void damagedFileKeepsGoodValues();
+    void somethingElseInPlaceOfTheFile_data();
+    void somethingElseInPlaceOfTheFile();
+    void twoInstancesSavingAtOnce();
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+};
+
+void TestSettingsFaults::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    QVERIFY(m_folder->isValid());
+    m_prompter = std::make_unique<ScriptedPrompter>();
+}
+
+void TestSettingsFaults::cleanup()
+{
+    m_prompter.reset();
+    m_folder.reset();
+}
+
+void TestSettingsFaults::damagedFileKeepsGoodValues_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Values>("mended");   // the damaged values as the next save writes them
+
+    // The same three good values stand in every file, among the damage.
+    const QByteArray good = "FontSize=20\nCloseShortTime=33\nBackColor=clYellow\n";
+    QTest::newRow("garbage lines")
+        << QByteArray("[General]\nthis line is not a setting\n" + good
+                      + "===\n[General\n\x01\x02\x03 junk\nFontColor=clRainbow\n=no name\n")
+        << Values{{"FontColor", "clWindowText"}};
+    QTest::newRow("a section header cut off")
+        << QByteArray("[General]\n" + good + "[Noteria\nsome words\nFontColor=clRainbow\n")
+        << Values{{"FontColor", "clWindowText"}};
+    QTest::newRow("values of the wrong type")
+        << QByteArray("[General]\n" + good
+                      + "FontName=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nWindowWidth=1024, 768\n"
+                        "FontColor=@ByteArray(clRed)\nSystemSet=@Rect(1 2 3 4)\nCloseLongTimeM=@Invalid()\n")
+        << Values{{"FontName", "ＭＳ Ｐゴシック"}, {"WindowWidth", "515"}, {"FontColor", "clWindowText"},
+                  {"SystemSet", "F"}, {"CloseLongTimeM", "1"}};
+    QTest::newRow("binary junk with NUL bytes")
+        << QByteArray("\xFF\xFE\0\0garbage\0[[[\n", 16) + "[General]\n" + good
+               + QByteArray("WindowHeight=\0\0\n\xC0\xAF=\xFF\n", 19)
+        << Values{{"WindowHeight", "220"}};
+    QTest::newRow("byte-order mark and CR LF")
+        << QByteArray("\xEF\xBB\xBF[General]\r\n") + QByteArray(good).replace("\n", "\r\n") + "DateStyle=two\r\n"
+        << Values{{"DateStyle", "0"}};
+    QTest::newRow("a very long line")
+        << QByteArray("[General]\n" + good + "FontName=" + QByteArray(1 << 20, 'x') + "\nWindowWidth=" +
+                      QByteArray(100000, '9') + "\n")
+        << Values{{"FontName", QString(1 << 20, QLatin1Char('x'))}, {"WindowWidth", "515"}};
+}
+
+void TestSettingsFaults::damagedFileKeepsGoodValues()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(Values, mended);
+    m_folder->writeSettingsFile(content);
+
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The good values are in effect.
+        QCOMPARE(form.MainMemo->font().pointSize(), 20);
+        QCOMPARE(form.MainMemo->color(), TColor(0x0000FFFF));
+        QCOMPARE(int(form.CloseShortTime), 33);
+        form.close();
+        QVERIFY(!form.isVisible());
+    }
+    QVERIFY2(m_prompter->boxes().isEmpty(), qPrintable(m_prompter->texts().join(QLatin1Char('\n'))));
+
+    // The next save keeps every good value, mends the damaged ones, and leaves
+    // a file that holds each of the seventeen values as text.
+    const Values stored = StoredTexts(m_folder->settingsFile());
+    for (const QString &name : kValueNames)
+        QVERIFY2(stored.contains(name), qPrintable(name + QStringLiteral(" is missing or not text")));
+    QCOMPARE(stored.value(QStringLiteral("FontSize")), QStringLiteral("20"));
+    QCOMPARE(stored.value(QStringLiteral("CloseShortTime")), QStringLiteral("33"));
+    QCOMPARE(stored.value(QStringLiteral("BackColor")), QStringLiteral("clYellow"));
+    for (auto it = mended.cbegin(); it != mended.cend(); ++it)
+        QCOMPARE(stored.value(it.key()), it.value());
+}
+
+void TestSettingsFaults::somethingElseInPlaceOfTheFile_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("directory") << false;
+    QTest::newRow("FIFO") << true;
+}
+
+void TestSettingsFaults::somethingElseInPlaceOfTheFile()
+{
+    QFETCH(bool, fifo);
+    const QString path = m_folder->settingsFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (fifo) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else {
+        QVERIFY(QDir().mkdir(path));
+        m_folder->writeFile(QStringLiteral(".config/mivaro/Noteria.conf/inside"), "kept");
+    }
+
+    // The window runs in a child process: reading a FIFO would wait for a
+    // writer that never comes, and a hang must fail this test, not stop the run.
+    const ChildOutcome outcome = RunTestChild({QStringLiteral("window")}, 15000);
+    QVERIFY2(!outcome.timedOut, "the window hung over the settings file");
+    QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
+    const QStringList seen = QString::fromUtf8(outcome.reply).split(QLatin1Char('\n'));
+    // The program starts with its defaults, and closes.
+    QCOMPARE(seen.mid(0, 4), (QStringList{QStringLiteral("12"), QStringLiteral("F"), QStringLiteral("10"),
+                                          QStringLiteral("closed")}));
+    const QStringList reports = seen.mid(4);
+
+    // Nothing can be written there. A directory is a key that fails every
+    // write, and the user is told; a FIFO may count as a key that cannot be
+    // opened, which is passed over silently.
+    const QStringList failed{QStringLiteral("レジストリに書き込めませんでした。")};
+    if (fifo)
+        QVERIFY2(reports.isEmpty() || reports == failed, qPrintable(reports.join(QLatin1Char('\n'))));
+    else
+        QCOMPARE(reports, failed);
+
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+    if (fifo) {
+        QVERIFY(S_ISFIFO(status.st_mode));
+    } else {
+        QVERIFY(S_ISDIR(status.st_mode));
+        QCOMPARE(m_folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf/inside")), QByteArray("kept"));
+    }
+}
+
+void TestSettingsFaults::twoInstancesSavingAtOnce()
+{
+    const Values first = TextsOf(Variant(0));
+    const Values second = TextsOf(Variant(1));
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        // Every other round races to create the file, the others to rewrite it.
+        if (round % 2 == 0)
+            QFile::remove(m_folder->settingsFile());
+
+        QProcess instances[2];
+        for (int n = 0; n < 2; ++n) {
+            StartTestChild(instances[n], {QStringLiteral("save"), QString::number(n)});
+            QVERIFY(instances[n].waitForReadyRead(20000));
+            QCOMPARE(instances[n].readLine(), QByteArray("ready\n"));
+        }
+        // Both are waiting for their line: they save at the same moment.
+        for (QProcess &instance : instances)
+            instance.write("go\n");
+        for (QProcess &instance : instances)
+            instance.waitForBytesWritten(5000);
+        for (QProcess &instance : instances) {
+            const ChildOutcome outcome = WaitForTestChild(instance, 20000);
+            QVERIFY(!outcome.timedOut);
+            QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
+            QVERIFY2(outcome.reply.isEmpty(), outcome.reply.constData());
+        }
+        const Values stored = StoredTexts(m_folder->settingsFile());
+        QCOMPARE(stored.keys(), first.keys());
+        for (const QString &name : kValueNames) {
+            QVERIFY2(stored.value(name) == first.value(name) || stored.value(name) == second.value(name),
+                     qPrintable(QStringLiteral("round %1: %2=%3").arg(round).arg(name, stored.value(name))));
+        }
+        QVERIFY(!QFile::exists(m_folder->settingsFile() + QStringLiteral(".lock")));
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    return TestMainWithChildren<TestSettingsFaults, QApplication>(argc, argv, RunChild);
+}
+#include "tst_settingsfaults.moc"
