@@ -82,6 +82,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // QSettings decodes "@Variant(...)" values with QDataStream, which trusts
+    // the lengths inside them and may ask for gigabytes before any of the
+    // program's code runs: that is Qt's decoder, not the program's loading.
+    if (BytesOf(data, size).contains("@Variant("))
+        return 0;
     // A folder of its own for each input: QSettings keeps files it has read.
     const QString home = gHome->filePath(QString::number(++gRun));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
