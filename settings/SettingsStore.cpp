@@ -41,11 +41,6 @@ QString readColorText(const RegistryKey &key, const QString &name)
 
 } // namespace
 
-QString SettingsKeyName()
-{
-    return kApplication;
-}
-
 void LoadSettings(Settings &s)
 {
     RegistryKey key(kApplication);

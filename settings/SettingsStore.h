@@ -4,9 +4,6 @@
 
 #include <QSize>
 
-/// The per-user key that holds the settings.
-QString SettingsKeyName();
-
 /// Reads the key into `settings`. A value that is missing, not text, or not a
 /// number where one is needed counts as absent; the others still load.
 void LoadSettings(Settings &settings);
