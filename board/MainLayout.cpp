@@ -6,9 +6,9 @@
 #include "board/SpeedButton.h"
 #include "board/TopLineBevel.h"
 #include "platform/Fonts.h"
+#include "platform/LazyIcon.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,10 +42,8 @@ QToolButton *makeSpeedButton(const QString &name, QWidget *parent, const QRect &
     button->setGeometry(geometry);
     button->setText(caption);
     button->setToolTip(hint);
-    QIcon icon(QStringLiteral(":/%1.svg").arg(glyph));
-    if (hasDisabledGlyph)
-        icon.addFile(QStringLiteral(":/%1-disabled.svg").arg(glyph), QSize(), QIcon::Disabled);
-    button->setIcon(icon);
+    button->setIcon(LazyIcon(QStringLiteral(":/%1.svg").arg(glyph),
+                             hasDisabledGlyph ? QStringLiteral(":/%1-disabled.svg").arg(glyph) : QString()));
     button->setIconSize(QSize(glyphSize, glyphSize));
     return button;
 }
@@ -70,7 +68,6 @@ void TMainForm::createComponents()
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("ノテリア   Ver 4.01"));
-    setWindowIcon(QIcon(QStringLiteral(":/noteria.svg")));
     setFont(DesignFont(12));
 
     // The client area below the menu bar; "window" children live here.
@@ -217,9 +214,8 @@ void TMainForm::createMenu()
 
     TimerMsg = makeAction(QStringLiteral("TimerMsg"), QStringLiteral("[TimerMessage]"), this);
 
-    MainMenu1->addMenu(BoardMenu);
-    MainMenu1->addMenu(EditMenu);
-    MainMenu1->addMenu(HelpMenu);
+    // The three menus belong to edit mode: they enter the bar with it
+    // (showMenus), so the bar is laid out for the countdown alone at start.
     MainMenu1->addAction(TimerMsg);
     // The shortcuts of the entries act while their menus are hidden too; the
     // handlers decide by mode (see connectHandlers).

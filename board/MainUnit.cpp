@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
@@ -115,6 +116,9 @@ void TMainForm::showEvent(QShowEvent *event)
         m_placing = true;
         m_placedOuterSize = outerSize();
         m_frame = frameGeometry().size() - size();
+        // The icon is drawn for the window manager in several sizes; that waits
+        // until the window is on screen.
+        QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/noteria.svg"))); });
     }
     QMainWindow::showEvent(event);
 }

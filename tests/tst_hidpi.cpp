@@ -196,6 +196,7 @@ void TestHiDpi::boardWindowKeepsItsLayout()
 void TestHiDpi::windowIcon()
 {
     TMainForm &form = showBoard(u'M');
+    QTRY_VERIFY(!form.windowIcon().isNull());
     const QPixmap icon = form.windowIcon().pixmap(QSize(32, 32), kScale);
     QCOMPARE(icon.size(), QSize(64, 64));
 }

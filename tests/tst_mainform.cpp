@@ -37,6 +37,7 @@ private slots:
     void captionIsDatedAtShow_data();
     void captionIsDatedAtShow();
     void centredAtFirstShow();
+    void windowIconOnceShown();
     void minimumOuterSize();
     void wideningKeepsGroupsAtTheirEdges();
     void closeFromDisplayModeSavesSettings();
@@ -195,12 +196,14 @@ void TestMainForm::menuBar()
 {
     TMainForm form;
     QCOMPARE(form.menuBar(), form.MainMenu1);
-    const QList<QAction *> top = form.MainMenu1->actions();
-    QCOMPARE(top.size(), 4);
-    QCOMPARE(top[0], form.BoardMenu->menuAction());
-    QCOMPARE(top[1], form.EditMenu->menuAction());
-    QCOMPARE(top[2], form.HelpMenu->menuAction());
-    QCOMPARE(top[3], form.TimerMsg);
+    // The menus join the bar with edit mode, in front of the countdown.
+    QCOMPARE(form.MainMenu1->actions(), QList<QAction *>{form.TimerMsg});
+    form.SetBoardMode(u'E');
+    QCOMPARE(form.MainMenu1->actions(),
+             (QList<QAction *>{form.BoardMenu->menuAction(), form.EditMenu->menuAction(),
+                               form.HelpMenu->menuAction(), form.TimerMsg}));
+    form.SetBoardMode(u'M');
+    QCOMPARE(form.MainMenu1->actions(), QList<QAction *>{form.TimerMsg});
     QCOMPARE(form.BoardMenu->title(), QStringLiteral("掲示板(&B)"));
     QCOMPARE(form.EditMenu->title(), QStringLiteral("編集支援(&E)"));
     QCOMPARE(form.HelpMenu->title(), QStringLiteral("ヘルプ(&H)"));
@@ -264,6 +267,15 @@ void TestMainForm::centredAtFirstShow()
     QCOMPARE(form.outerSize(), QSize(601, 301));
     QCOMPARE(form.frameGeometry().topLeft(),
              QPoint(screen.x() + (screen.width() - 601) / 2, screen.y() + (screen.height() - 301) / 2));
+}
+
+void TestMainForm::windowIconOnceShown()
+{
+    TMainForm &form = showForm();
+    QTRY_VERIFY(!form.windowIcon().isNull());
+    const QSize size(32, 32);
+    QCOMPARE(form.windowIcon().pixmap(size).toImage(),
+             QIcon(QStringLiteral(":/noteria.svg")).pixmap(size).toImage());
 }
 
 void TestMainForm::minimumOuterSize()
