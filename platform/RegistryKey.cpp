@@ -79,7 +79,13 @@ void RegistryKey::WriteString(const QString &name, const QString &value)
     // Each value reaches the store at once, so a failure names the value it hit.
     m_settings->sync();
     // A FormatError only says that some lines of the old file made no sense;
-    // the file is written all the same.
+    // the file is written all the same. But QSettings keeps the first status
+    // it met, so after one a failed write goes unreported: a fresh QSettings
+    // over the same file, which meets no damage once the file has been
+    // rewritten, tries again and tells.
+    if (m_settings->status() == QSettings::FormatError)
+        m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganization,
+                                                 m_application);
     if (m_settings->status() == QSettings::AccessError)
         throw NoteriaError(QStringLiteral("レジストリに '%1' を書き込めませんでした").arg(name));
 }

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,10 +118,22 @@ QByteArray SavingChild(int n)
     return prompter.texts().join(QLatin1Char('\n')).toUtf8();
 }
 
+/// The child process of readOnlySettingsFolder: WindowChild as a user who
+/// may not write the folder; "no namespace" when that user cannot be had.
+QByteArray ReadOnlyWindowChild()
+{
+    // Without a user namespace, root writes into any folder.
+    if (::unshare(CLONE_NEWUSER) != 0)
+        return "no namespace";
+    return WindowChild();
+}
+
 QByteArray RunChild(const QStringList &arguments)
 {
     if (arguments.value(0) == QLatin1String("window"))
         return WindowChild();
+    if (arguments.value(0) == QLatin1String("read-only window"))
+        return ReadOnlyWindowChild();
     if (arguments.value(0) == QLatin1String("save"))
         return SavingChild(arguments.value(1).toInt());
     return {};
@@ -140,6 +153,8 @@ private slots:
     void damagedFileKeepsGoodValues();
     void somethingElseInPlaceOfTheFile_data();
     void somethingElseInPlaceOfTheFile();
+    void readOnlySettingsFolder_data();
+    void readOnlySettingsFolder();
     void twoInstancesSavingAtOnce();
 
 private:
@@ -271,6 +286,41 @@ void TestSettingsFaults::somethingElseInPlaceOfTheFile()
         QVERIFY(S_ISDIR(status.st_mode));
         QCOMPARE(m_folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf/inside")), QByteArray("kept"));
     }
+}
+
+void TestSettingsFaults::readOnlySettingsFolder_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("intact file") << QByteArray("[General]\nFontSize=20\nSystemSet=T\n");
+    // Damage found while reading must not hide a failed write.
+    QTest::newRow("damaged file")
+        << QByteArray("[General]\nFontSize=20\nthis line is not a setting\nSystemSet=T\n[Noteria\n");
+}
+
+void TestSettingsFaults::readOnlySettingsFolder()
+{
+    QFETCH(QByteArray, content);
+    m_folder->writeSettingsFile(content);
+    // Read-only for the owner: in the child's user namespace root keeps its
+    // own user but loses the right to override the modes.
+    const QString file = m_folder->settingsFile();
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0444) == 0);
+    QVERIFY(::chmod(QFile::encodeName(QFileInfo(file).path()).constData(), 0555) == 0);
+
+    const ChildOutcome outcome = RunTestChild({QStringLiteral("read-only window")}, 15000);
+    QVERIFY2(!outcome.timedOut, "the window hung over the settings file");
+    QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
+    if (outcome.reply == "no namespace")
+        QSKIP("no user namespace here: a read-only folder cannot stop root");
+    const QStringList seen = QString::fromUtf8(outcome.reply).split(QLatin1Char('\n'));
+    // A key that may be read but not written counts as absent: the defaults
+    // are in effect. The window closes, the user is told that the settings
+    // could not be saved, and the file is as it was.
+    QCOMPARE(seen, (QStringList{QStringLiteral("12"), QStringLiteral("F"), QStringLiteral("10"),
+                                QStringLiteral("closed"), QStringLiteral("レジストリに書き込めませんでした。")}));
+    QFile stored(file);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), content);
 }
 
 void TestSettingsFaults::twoInstancesSavingAtOnce()
