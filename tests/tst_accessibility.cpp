@@ -2,11 +2,8 @@
 // settings dialog, reached through the accessibility tree of the real window,
 // under its caption (access marks dropped) or the text of its label.
 #include "board/MainUnit.h"
-#include "platform/DateTimeText.h"
 #include "settings/SetUnit.h"
-#include "support/FakeClock.h"
-#include "support/ScriptedPrompter.h"
-#include "support/TestFolder.h"
+#include "support/BoardWindowFixture.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -17,7 +14,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -93,43 +89,32 @@ private:
     /// tick counted, and a companion program to start.
     TMainForm &showBoard(QChar mode);
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<TMainForm> m_form;
+    BoardWindowFixture m_board;
 };
 
 void TestAccessibility::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    QVERIFY(m_folder->isValid());
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(1999, 6, 12), QTime(8, 30)));
-    SetCurrentRegionalSettings(RegionalSettings::japanese());
+    m_board.setUp(QDateTime(QDate(1999, 6, 12), QTime(8, 30)), BoardWindowFixture::JapaneseRegionalSettings);
 }
 
 void TestAccessibility::cleanup()
 {
-    m_form.reset();
-    m_clock.reset();
-    m_prompter.reset();
-    m_folder.reset();
+    m_board.tearDown();
 }
 
 TMainForm &TestAccessibility::showBoard(QChar mode)
 {
-    m_folder->writeSettingsFile("[General]\nSystemSet=T\nCloseShortTime=10\n");
-    const QString diary = m_folder->filePath(u"tsuzurin"_s);
-    m_folder->writeFile(u"tsuzurin"_s, "#!/bin/sh\n");
-    m_folder->writeCompanionSettingsFile("[General]\nInstallPath=" + diary.toUtf8() + "\n");
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nCloseShortTime=10\n");
+    const QString diary = m_board.folder->filePath(u"tsuzurin"_s);
+    m_board.folder->writeFile(u"tsuzurin"_s, "#!/bin/sh\n");
+    m_board.folder->writeCompanionSettingsFile("[General]\nInstallPath=" + diary.toUtf8() + "\n");
 
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    m_clock->advanceMs(1000);
-    m_form->Timer1Timer();
+    m_board.show();
+    m_board.clock->advanceMs(1000);
+    m_board.form->Timer1Timer();
     if (mode == u'E')
-        m_form->EditBtnClick();
-    return *m_form;
+        m_board.form->EditBtnClick();
+    return *m_board.form;
 }
 
 void TestAccessibility::boardWindowControls_data()
@@ -234,13 +219,12 @@ void TestAccessibility::memoReadsTheNote()
 {
     QFETCH(QChar, mode);
     QFETCH(bool, readOnly);
-    m_folder->writeFile(u"board.txt"_s, "会議は 10 時から\n第二会議室");
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
+    m_board.folder->writeFile(u"board.txt"_s, "会議は 10 時から\n第二会議室");
+    m_board.show();
     if (mode == u'E')
-        m_form->EditBtnClick();
+        m_board.form->EditBtnClick();
 
-    const auto tree = reachable(QAccessible::queryAccessibleInterface(m_form.get()));
+    const auto tree = reachable(QAccessible::queryAccessibleInterface(m_board.form.get()));
     QAccessibleInterface *memo = tree.value(u"MainMemo"_s);
     QVERIFY(memo);
     QCOMPARE(memo->text(QAccessible::Name), u"掲示板メッセージ"_s);
@@ -294,9 +278,8 @@ void TestAccessibility::settingsDialogFields()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(QAccessible::Role, role);
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    TSetForm dialog(m_form.get());
+    m_board.show();
+    TSetForm dialog(m_board.form.get());
     dialog.show();
     dialog.PageControl1->setCurrentIndex(page);
 

@@ -2,10 +2,8 @@
 // temporary current directory.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
-#include "support/FakeClock.h"
+#include "support/BoardWindowFixture.h"
 #include "support/ModalDialogs.h"
-#include "support/ScriptedPrompter.h"
-#include "support/TestFolder.h"
 #include "support/TypeText.h"
 
 #include <QAction>
@@ -18,7 +16,6 @@
 
 #include <sys/resource.h>
 #include <csignal>
-#include <memory>
 
 class TestBoardModes : public QObject
 {
@@ -53,48 +50,26 @@ private slots:
     void directoryNamedBoardIsReported();
 
 private:
-    TMainForm &showForm();
-    QByteArray board() const { return m_folder->readFile(QStringLiteral("board.txt")); }
+    QByteArray board() const { return m_board.folder->readFile(QStringLiteral("board.txt")); }
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<TMainForm> m_form;
+    BoardWindowFixture m_board;
 };
 
 void TestBoardModes::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    QVERIFY(m_folder->isValid());
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    m_board.setUp(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
 }
 
 void TestBoardModes::cleanup()
 {
-    if (m_form && m_form->isEditMode())
-        m_form->SetBoardMode(QLatin1Char('M'));
-    m_form.reset();
-    m_clock.reset();
-    m_prompter.reset();
-    m_folder.reset();
-}
-
-TMainForm &TestBoardModes::showForm()
-{
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    (void)QTest::qWaitForWindowExposed(m_form.get());
-    m_form->activateWindow();
-    m_form->MainMemo->setFocus();
-    return *m_form;
+    m_board.tearDown();
 }
 
 void TestBoardModes::displayModeShowsNoteReadOnly()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "今日は燃えるゴミの日\r\n8時まで");
-    m_folder->writeSettingsFile("[General]\nFontColor=clRed\nBackColor=$00FFFF00\n");
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "今日は燃えるゴミの日\r\n8時まで");
+    m_board.folder->writeSettingsFile("[General]\nFontColor=clRed\nBackColor=$00FFFF00\n");
+    TMainForm &form = m_board.showFocused();
     QVERIFY(!form.isEditMode());
     QVERIFY(form.PanelBtn->isVisible());
     QVERIFY(!form.PanelTool->isVisible());
@@ -118,7 +93,7 @@ void TestBoardModes::displayModeShowsNoteReadOnly()
 
 void TestBoardModes::noNoteShowsPanel()
 {
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.showFocused();
     QVERIFY(form.PanelNoFile->isVisible());
     QVERIFY(form.MainMemo->toPlainText().isEmpty());
     QVERIFY(form.TrashBtn->isEnabled());
@@ -144,8 +119,8 @@ void TestBoardModes::lineBreaksShownAndWrittenBackCrLf()
     QFETCH(QByteArray, file);
     QFETCH(QString, shown);
     QFETCH(QByteArray, saved);
-    m_folder->writeFile(QStringLiteral("board.txt"), file);
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), file);
+    TMainForm &form = m_board.showFocused();
     QCOMPARE(form.MainMemo->toPlainText(), shown);
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
@@ -156,16 +131,16 @@ void TestBoardModes::lineBreaksShownAndWrittenBackCrLf()
 
 void TestBoardModes::nulCutsTheNote()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), QByteArray("前\r\n半\0後半", 13));
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), QByteArray("前\r\n半\0後半", 13));
+    TMainForm &form = m_board.showFocused();
     QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("前\n半"));
 }
 
 void TestBoardModes::enterOpensEditModeWithoutLineBreak()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "note");
-    m_folder->writeSettingsFile("[General]\nSystemSet=T\n");
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\n");
+    TMainForm &form = m_board.showFocused();
     QVERIFY(form.Timer1->isActive());
     QTest::keyClick(form.MainMemo, Qt::Key_Return);
     QVERIFY(form.isEditMode());
@@ -177,21 +152,21 @@ void TestBoardModes::enterOpensEditModeWithoutLineBreak()
 
 void TestBoardModes::escapeClosesFromDisplayModeOnly()
 {
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QTest::keyClick(form.MainMemo, Qt::Key_Escape);
     QVERIFY(form.isVisible());
-    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(m_board.prompter->boxes().isEmpty());
     QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     QTest::keyClick(form.MainMemo, Qt::Key_Escape, Qt::AltModifier);
     QVERIFY(!form.isVisible());
-    QVERIFY(QFile::exists(m_folder->settingsFile()));
+    QVERIFY(QFile::exists(m_board.folder->settingsFile()));
 }
 
 void TestBoardModes::tabAndEnterByMode()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "x");
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "x");
+    TMainForm &form = m_board.showFocused();
     QTest::keyClick(form.MainMemo, Qt::Key_Tab);
     QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("x"));
     QTest::keyClick(form.MainMemo, Qt::Key_Enter);   // the keypad's Enter too
@@ -204,7 +179,7 @@ void TestBoardModes::tabAndEnterByMode()
 
 void TestBoardModes::editModeLayout()
 {
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QVERIFY(form.PanelTool->isVisible());
     QVERIFY(!form.PanelBtn->isVisible());
@@ -220,8 +195,8 @@ void TestBoardModes::editModeLayout()
 
 void TestBoardModes::saveWritesTheMemo()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "old");
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "old");
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->selectAll();
     TypeText(form.MainMemo, QStringLiteral("新しいメモ"));
@@ -237,7 +212,7 @@ void TestBoardModes::saveWritesTheMemo()
 
 void TestBoardModes::saveBlanksOnlyIsAllowed()
 {
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QTest::keyClick(form.MainMemo, Qt::Key_Return);
     QTest::keyClick(form.MainMemo, Qt::Key_Space);
@@ -248,13 +223,13 @@ void TestBoardModes::saveBlanksOnlyIsAllowed()
 
 void TestBoardModes::saveEmptyWarns()
 {
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     QVERIFY(form.isEditMode());
-    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("board.txt"))));
-    QCOMPARE(m_prompter->boxes().size(), 1);
-    const auto box = m_prompter->boxes().first();
+    QVERIFY(!QFile::exists(m_board.folder->filePath(QStringLiteral("board.txt"))));
+    QCOMPARE(m_board.prompter->boxes().size(), 1);
+    const auto box = m_board.prompter->boxes().first();
     QCOMPARE(box.text, QStringLiteral("何も入力がない場合は、保存できません。\n"
                                       "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"));
     QCOMPARE(box.caption, QStringLiteral("掲示板設置条件不適合"));
@@ -263,8 +238,8 @@ void TestBoardModes::saveEmptyWarns()
 
 void TestBoardModes::cancelReloads()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "keep me");
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "keep me");
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QTest::keyClicks(form.MainMemo, QStringLiteral("scribble "));
     QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
@@ -275,7 +250,7 @@ void TestBoardModes::cancelReloads()
 
 void TestBoardModes::typedNoteWithoutFileIsDiscarded()
 {
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QTest::keyClicks(form.MainMemo, QStringLiteral("draft"));
     QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
@@ -285,18 +260,18 @@ void TestBoardModes::typedNoteWithoutFileIsDiscarded()
 
 void TestBoardModes::deleteThenDiscard()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "to go");
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "to go");
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
-    m_prompter->answer(IDYES);
+    m_board.prompter->answer(IDYES);
     QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
-    const auto box = m_prompter->boxes().first();
+    const auto box = m_board.prompter->boxes().first();
     QCOMPARE(box.text, QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"));
     QCOMPARE(box.caption, QStringLiteral("掲示板撤去確認"));
     QCOMPARE(box.flags, 0x124u);
     QVERIFY(form.isEditMode());
     QVERIFY(form.MainMemo->toPlainText().isEmpty());
-    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("board.txt"))));
+    QVERIFY(!QFile::exists(m_board.folder->filePath(QStringLiteral("board.txt"))));
     QVERIFY(!form.TrashBtn->isEnabled());
 
     QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
@@ -307,10 +282,10 @@ void TestBoardModes::deleteThenDiscard()
 
 void TestBoardModes::deleteAnsweredNo()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "stays");
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "stays");
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
-    m_prompter->answer(IDNO);
+    m_board.prompter->answer(IDNO);
     QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
     QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("stays"));
     QCOMPARE(board(), QByteArray("stays"));
@@ -319,10 +294,10 @@ void TestBoardModes::deleteAnsweredNo()
 
 void TestBoardModes::trashStaysDisabledAfterDeletion()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "first");
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "first");
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
-    m_prompter->answer(IDYES);
+    m_board.prompter->answer(IDYES);
     QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
     QTest::keyClicks(form.MainMemo, QStringLiteral("second"));
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
@@ -330,21 +305,21 @@ void TestBoardModes::trashStaysDisabledAfterDeletion()
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QVERIFY(!form.TrashBtn->isEnabled());
     // The menu entry still deletes.
-    m_prompter->answer(IDYES);
+    m_board.prompter->answer(IDYES);
     form.BoardDelete->trigger();
-    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("board.txt"))));
+    QVERIFY(!QFile::exists(m_board.folder->filePath(QStringLiteral("board.txt"))));
     QVERIFY(form.MainMemo->toPlainText().isEmpty());
 }
 
 void TestBoardModes::shortcutsActInEditModeOnly()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "shown");
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "shown");
+    TMainForm &form = m_board.showFocused();
     QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(form.MainMemo, Qt::Key_D, Qt::ControlModifier);
     QTest::keyClick(form.MainMemo, Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("shown"));
-    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(m_board.prompter->boxes().isEmpty());
 
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->moveCursor(QTextCursor::End);
@@ -377,9 +352,9 @@ void TestBoardModes::accessKeys()
     QFETCH(bool, editMode);
     QFETCH(int, key);
     QFETCH(QString, outcome);
-    m_folder->writeFile(QStringLiteral("board.txt"), "note");
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
     SetCurrentRegionalSettings(RegionalSettings::japanese());
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.showFocused();
     if (editMode) {
         QTest::mouseClick(form.EditBtn, Qt::LeftButton);
         TypeText(form.MainMemo, QStringLiteral("*"));
@@ -399,7 +374,7 @@ void TestBoardModes::accessKeys()
     else if (outcome == QLatin1String("display mode"))
         QTRY_VERIFY(!form.isEditMode() && form.MainMemo->toPlainText() == QLatin1String("note"));
     else if (outcome == QLatin1String("asked"))
-        QTRY_COMPARE(m_prompter->texts(), QStringList{QStringLiteral("掲示板メッセージを全て削除してよろしいですか？")});
+        QTRY_COMPARE(m_board.prompter->texts(), QStringList{QStringLiteral("掲示板メッセージを全て削除してよろしいですか？")});
     else if (outcome == QLatin1String("date"))
         QTRY_COMPARE(form.MainMemo->toPlainText(), QStringLiteral("*2026年12月14日月曜日note"));
     else if (outcome == QLatin1String("time"))
@@ -411,15 +386,15 @@ void TestBoardModes::accessKeys()
         form.BoardMenu->close();
     }
     if (outcome != QLatin1String("asked"))
-        QVERIFY(m_prompter->boxes().isEmpty());
+        QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 
 void TestBoardModes::shiftJisNoteKeepsItsBytes()
 {
     // "表示ソフト\r\n予定" in Shift_JIS: 表 and ソ carry 0x5C as their second byte.
     const QByteArray shiftJis("\x95\x5c\x8e\xa6\x83\x5c\x83\x74\x83\x67\r\n\x97\x5c\x92\xe8");
-    m_folder->writeFile(QStringLiteral("board.txt"), shiftJis);
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), shiftJis);
+    TMainForm &form = m_board.showFocused();
     QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("表示ソフト\n予定"));
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
@@ -436,8 +411,8 @@ void TestBoardModes::shiftJisNoteKeepsItsBytes()
 
 void TestBoardModes::failedSaveKeepsEditModeAndOldFile()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "old note");
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "old note");
+    TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->selectAll();
     QTest::keyClicks(form.MainMemo, QStringLiteral("a much longer new note that does not fit"));
@@ -456,21 +431,21 @@ void TestBoardModes::failedSaveKeepsEditModeAndOldFile()
     QVERIFY(form.isEditMode());
     QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("a much longer new note that does not fit"));
     QCOMPARE(board(), QByteArray("old note"));
-    QCOMPARE(m_prompter->boxes().size(), 1);
-    QCOMPARE(m_prompter->boxes().first().kind, ScriptedPrompter::Box::Exception);
-    QVERIFY(m_prompter->boxes().first().text.contains(QStringLiteral("board.txt")));
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("board.txt")});
+    QCOMPARE(m_board.prompter->boxes().size(), 1);
+    QCOMPARE(m_board.prompter->boxes().first().kind, ScriptedPrompter::Box::Exception);
+    QVERIFY(m_board.prompter->boxes().first().text.contains(QStringLiteral("board.txt")));
+    QCOMPARE(QDir(m_board.folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("board.txt")});
 }
 
 void TestBoardModes::directoryNamedBoardIsReported()
 {
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("board.txt")));
-    m_folder->writeSettingsFile("[General]\nSystemSet=T\n");
-    TMainForm &form = showForm();
+    QVERIFY(QDir(m_board.folder->path()).mkdir(QStringLiteral("board.txt")));
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\n");
+    TMainForm &form = m_board.showFocused();
     // It counts as a note that cannot be read: reported, no countdown armed.
-    QCOMPARE(m_prompter->boxes().size(), 1);
-    QCOMPARE(m_prompter->boxes().first().kind, ScriptedPrompter::Box::Exception);
-    QVERIFY(m_prompter->boxes().first().text.contains(QStringLiteral("board.txt")));
+    QCOMPARE(m_board.prompter->boxes().size(), 1);
+    QCOMPARE(m_board.prompter->boxes().first().kind, ScriptedPrompter::Box::Exception);
+    QVERIFY(m_board.prompter->boxes().first().text.contains(QStringLiteral("board.txt")));
     QVERIFY(form.isVisible());
     QVERIFY(!form.PanelNoFile->isVisible());
     QVERIFY(!form.Timer1->isActive());

@@ -2,10 +2,7 @@
 // by a settable clock and by calling the timer's handler as the timer would.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
-#include "platform/DateTimeText.h"
-#include "support/FakeClock.h"
-#include "support/ScriptedPrompter.h"
-#include "support/TestFolder.h"
+#include "support/BoardWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,8 +14,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
-#include <memory>
 
 namespace {
 
@@ -71,60 +66,30 @@ private slots:
     void handlersWhileIdle();
 
 private:
-    TMainForm &showForm();
-    bool showActiveForm();
     void perform(const QString &step);
     void rejectNextDialog();
     QByteArray savedSettings() const;
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<TMainForm> m_form;
+    BoardWindowFixture m_board;
     QStringList m_rejectedDialogs;
     bool m_timerRanUnderDialog = false;
 };
 
 void TestCountdown::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    QVERIFY(m_folder->isValid());
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(1999, 6, 12), QTime(8, 30)));
-    SetCurrentRegionalSettings(RegionalSettings::japanese());
+    m_board.setUp(QDateTime(QDate(1999, 6, 12), QTime(8, 30)), BoardWindowFixture::JapaneseRegionalSettings);
     m_rejectedDialogs.clear();
     m_timerRanUnderDialog = false;
 }
 
 void TestCountdown::cleanup()
 {
-    if (m_form && m_form->isEditMode())
-        m_form->SetBoardMode(QLatin1Char('M'));
-    m_form.reset();
-    m_clock.reset();
-    m_prompter.reset();
-    m_folder.reset();
-}
-
-/// Shows the window without running the event loop, so that the real Timer1
-/// cannot have ticked yet.
-TMainForm &TestCountdown::showForm()
-{
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    return *m_form;
-}
-
-bool TestCountdown::showActiveForm()
-{
-    showForm().activateWindow();
-    // Alt+T and the memo's keys need the window to be the active one.
-    return QTest::qWaitForWindowActive(m_form.get());
+    m_board.tearDown();
 }
 
 QByteArray TestCountdown::savedSettings() const
 {
-    QFile file(m_folder->settingsFile());
+    QFile file(m_board.folder->settingsFile());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -137,7 +102,7 @@ void TestCountdown::rejectNextDialog()
         if (!dialog)
             return;
         m_rejectedDialogs.append(QString::fromLatin1(dialog->metaObject()->className()));
-        m_timerRanUnderDialog = m_form->Timer1->isActive();
+        m_timerRanUnderDialog = m_board.form->Timer1->isActive();
         dialog->reject();
     });
 }
@@ -145,7 +110,7 @@ void TestCountdown::rejectNextDialog()
 /// One user action on the board window, by name.
 void TestCountdown::perform(const QString &step)
 {
-    TMainForm &form = *m_form;
+    TMainForm &form = *m_board.form;
     if (step == u"item") {
         form.TimerMsg->trigger();
     } else if (step == u"alt+t") {
@@ -171,9 +136,9 @@ void TestCountdown::perform(const QString &step)
 
 void TestCountdown::noteWithoutAutoCloseHasNoCountdown()
 {
-    m_folder->writeSettingsFile("[General]\nSystemSet=F\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
-    m_folder->writeFile(QStringLiteral("board.txt"), "ゴミ出し");
-    TMainForm &form = showForm();
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=F\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "ゴミ出し");
+    TMainForm &form = m_board.show();
 
     QVERIFY(!form.Timer1->isActive());
     QVERIFY(!form.TimerMsg->isVisible());
@@ -181,7 +146,7 @@ void TestCountdown::noteWithoutAutoCloseHasNoCountdown()
     QVERIFY(visibleMenuBarItems(form).isEmpty());
     QCOMPARE(form.CountdownStopped, QLatin1Char('0'));
 
-    m_clock->advanceMs(qint64(24) * 3600 * 1000);
+    m_board.clock->advanceMs(qint64(24) * 3600 * 1000);
     QVERIFY(!tick(form));
     QVERIFY(form.isVisible());
 }
@@ -199,33 +164,33 @@ void TestCountdown::noNoteClosesAfterShortTime()
 {
     QFETCH(QByteArray, systemSet);
     QFETCH(bool, itemShown);
-    m_folder->writeSettingsFile("[General]\nSystemSet=" + systemSet
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=" + systemSet
                                 + "\nCloseShortTime=5\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.show();
 
     QVERIFY(form.Timer1->isActive());
     QCOMPARE(form.Timer1->interval(), 1000);
     QCOMPARE(form.TimerMsg->isVisible(), itemShown);
     QVERIFY(form.PanelNoFile->isVisible());
 
-    m_clock->advanceMs(1000);
+    m_board.clock->advanceMs(1000);
     QVERIFY(tick(form));
     QCOMPARE(form.TimerMsg->text(), caption(QStringLiteral("0:00:04")));
     QCOMPARE(form.TimerMsg->isVisible(), itemShown);
 
-    m_clock->advanceMs(3999);
+    m_board.clock->advanceMs(3999);
     QVERIFY(tick(form));
     QVERIFY(form.isVisible());
     QVERIFY(!savedSettings().contains("FontSize="));
 
-    m_clock->advanceMs(1);
+    m_board.clock->advanceMs(1);
     QVERIFY(tick(form));
     QVERIFY(!form.isVisible());
     QVERIFY(!form.Timer1->isActive());
     // The close from display mode wrote the settings back, defaults included.
     QVERIFY(savedSettings().contains("FontSize=12"));
     QVERIFY(savedSettings().contains("CloseShortTime=5"));
-    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 
 void TestCountdown::longCountdownEndsAtItsDeadline_data()
@@ -253,13 +218,13 @@ void TestCountdown::longCountdownEndsAtItsDeadline()
     QFETCH(int, seconds);
     QFETCH(QString, leftAfterOneSecond);
     QFETCH(int, durationMs);
-    m_folder->writeSettingsFile(QStringLiteral("[General]\nSystemSet=T\nCloseLongTimeM=%1\nCloseLongTimeS=%2\n")
+    m_board.folder->writeSettingsFile(QStringLiteral("[General]\nSystemSet=T\nCloseLongTimeM=%1\nCloseLongTimeS=%2\n")
                                     .arg(minutes)
                                     .arg(seconds)
                                     .toUtf8());
-    m_folder->writeFile(QStringLiteral("board.txt"), "会議は10時から");
-    m_clock->set(armedAt);
-    TMainForm &form = showForm();
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "会議は10時から");
+    m_board.clock->set(armedAt);
+    TMainForm &form = m_board.show();
 
     QVERIFY(form.Timer1->isActive());
     QCOMPARE(form.CountdownStopped, QLatin1Char('0'));
@@ -267,24 +232,24 @@ void TestCountdown::longCountdownEndsAtItsDeadline()
     // Until the first tick the only item of the menu bar shows its design caption.
     QCOMPARE(visibleMenuBarItems(form), QStringList{QStringLiteral("[TimerMessage]")});
 
-    m_clock->advanceMs(1000);
+    m_board.clock->advanceMs(1000);
     QVERIFY(tick(form));
     QCOMPARE(form.TimerMsg->text(), caption(leftAfterOneSecond));
     QCOMPARE(visibleMenuBarItems(form), QStringList{caption(leftAfterOneSecond)});
 
-    m_clock->set(armedAt.addMSecs(durationMs - 1));
+    m_board.clock->set(armedAt.addMSecs(durationMs - 1));
     QVERIFY(tick(form));
     QVERIFY(form.isVisible());
     QCOMPARE(form.TimerMsg->text(), caption(QStringLiteral("0:00:00")));
     QVERIFY(!savedSettings().contains("FontSize="));
 
-    m_clock->set(armedAt.addMSecs(durationMs));
+    m_board.clock->set(armedAt.addMSecs(durationMs));
     QVERIFY(tick(form));
     QVERIFY(!form.isVisible());
     QVERIFY(!form.Timer1->isActive());
     QVERIFY(savedSettings().contains("FontSize=12"));
     QVERIFY(savedSettings().contains("SystemSet=T"));
-    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 
 void TestCountdown::secondsLeftAreNeverRoundedUp_data()
@@ -303,11 +268,11 @@ void TestCountdown::secondsLeftAreNeverRoundedUp()
 {
     QFETCH(int, elapsedMs);
     QFETCH(QString, left);
-    m_folder->writeSettingsFile("[General]\nSystemSet=T\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
-    m_folder->writeFile(QStringLiteral("board.txt"), "note");
-    TMainForm &form = showForm();
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    TMainForm &form = m_board.show();
 
-    m_clock->advanceMs(elapsedMs);
+    m_board.clock->advanceMs(elapsedMs);
     QVERIFY(tick(form));
     QCOMPARE(form.TimerMsg->text(), caption(left));
     QVERIFY(form.isVisible());
@@ -331,11 +296,11 @@ void TestCountdown::everyWayOfStoppingHidesTheItem()
     QFETCH(QString, step);
     QFETCH(bool, editMode);
     QFETCH(QString, dialog);
-    m_folder->writeSettingsFile("[General]\nSystemSet=T\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
-    m_folder->writeFile(QStringLiteral("board.txt"), "note");
-    QVERIFY(showActiveForm());
-    TMainForm &form = *m_form;
-    m_clock->advanceMs(1000);
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    QVERIFY(m_board.showActive());
+    TMainForm &form = *m_board.form;
+    m_board.clock->advanceMs(1000);
     QVERIFY(tick(form));
     QVERIFY(form.TimerMsg->isVisible());
 
@@ -353,7 +318,7 @@ void TestCountdown::everyWayOfStoppingHidesTheItem()
     }
 
     // However far the clock moves, a stopped countdown closes nothing.
-    m_clock->advanceMs(qint64(400) * 24 * 3600 * 1000);
+    m_board.clock->advanceMs(qint64(400) * 24 * 3600 * 1000);
     QVERIFY(!tick(form));
     QVERIFY(form.isVisible());
     QVERIFY(!form.TimerMsg->isVisible());
@@ -375,11 +340,11 @@ void TestCountdown::stoppedItemNeverComesBack_data()
 void TestCountdown::stoppedItemNeverComesBack()
 {
     QFETCH(QStringList, steps);
-    m_folder->writeSettingsFile("[General]\nSystemSet=T\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
-    m_folder->writeFile(QStringLiteral("board.txt"), "note");
-    QVERIFY(showActiveForm());
-    TMainForm &form = *m_form;
-    m_clock->advanceMs(1000);
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    QVERIFY(m_board.showActive());
+    TMainForm &form = *m_board.form;
+    m_board.clock->advanceMs(1000);
     QVERIFY(tick(form));
 
     for (const QString &step : steps) {
@@ -391,7 +356,7 @@ void TestCountdown::stoppedItemNeverComesBack()
     QVERIFY(!form.BevelTop->isVisible());
     QVERIFY(visibleMenuBarItems(form).isEmpty());
     QCOMPARE(form.CountdownStopped, QLatin1Char('1'));
-    m_clock->advanceMs(qint64(24) * 3600 * 1000);
+    m_board.clock->advanceMs(qint64(24) * 3600 * 1000);
     QVERIFY(!tick(form));
     QVERIFY(form.isVisible());
 }
@@ -410,9 +375,9 @@ void TestCountdown::handlersWhileIdle()
 {
     QFETCH(QString, step);
     QFETCH(QChar, stopped);
-    m_folder->writeSettingsFile("[General]\nSystemSet=F\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
-    m_folder->writeFile(QStringLiteral("board.txt"), "note");
-    TMainForm &form = showForm();
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=F\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    TMainForm &form = m_board.show();
     QVERIFY(!form.Timer1->isActive());
     QCOMPARE(form.CountdownStopped, QLatin1Char('0'));
 

@@ -2,12 +2,9 @@
 // companion's key at show time, hidden when there is nothing to start.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
-#include "platform/DateTimeText.h"
 #include "platform/ProgramLauncher.h"
-#include "support/FakeClock.h"
+#include "support/BoardWindowFixture.h"
 #include "support/RecordingLauncher.h"
-#include "support/ScriptedPrompter.h"
-#include "support/TestFolder.h"
 
 #include <QAction>
 #include <QDir>
@@ -79,40 +76,21 @@ private slots:
     void realStartPassesThePathToNoShell();
 
 private:
-    TMainForm &showForm();
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<FakeClock> m_clock;
+    BoardWindowFixture m_board;
     std::unique_ptr<RecordingLauncher> m_launcher;
-    std::unique_ptr<TMainForm> m_form;
 };
 
 void TestDiary::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    QVERIFY(m_folder->isValid());
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(1999, 6, 12), QTime(8, 30)));
+    m_board.setUp(QDateTime(QDate(1999, 6, 12), QTime(8, 30)), BoardWindowFixture::JapaneseRegionalSettings);
     m_launcher = std::make_unique<RecordingLauncher>();
-    SetCurrentRegionalSettings(RegionalSettings::japanese());
 }
 
 void TestDiary::cleanup()
 {
-    m_form.reset();
+    m_board.tearDown();
     m_launcher.reset();
-    m_clock.reset();
-    m_prompter.reset();
-    m_folder.reset();
     qunsetenv("NOTERIA_DIARY_DIR");
-}
-
-TMainForm &TestDiary::showForm()
-{
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    return *m_form;
 }
 
 void TestDiary::startsTheCompanionByItsWholePath_data()
@@ -127,10 +105,10 @@ void TestDiary::startsTheCompanionByItsWholePath_data()
 void TestDiary::startsTheCompanionByItsWholePath()
 {
     QFETCH(QString, name);
-    const QString path = m_folder->filePath(name);
+    const QString path = m_board.folder->filePath(name);
     QVERIFY(writeScript(path, "exit 0\n"));
-    m_folder->writeCompanionSettingsFile(companionKey(quoted(path)));
-    TMainForm &form = showForm();
+    m_board.folder->writeCompanionSettingsFile(companionKey(quoted(path)));
+    TMainForm &form = m_board.show();
 
     QCOMPARE(form.DiaryPath, path);
     QVERIFY(form.DiaryBtn->isVisible());
@@ -139,7 +117,7 @@ void TestDiary::startsTheCompanionByItsWholePath()
     QCOMPARE(m_launcher->started, QStringList{path});
     QVERIFY(!form.isEditMode());
     QVERIFY(form.isVisible());
-    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 
 void TestDiary::nothingToStartHidesTheButton_data()
@@ -168,39 +146,39 @@ void TestDiary::nothingToStartHidesTheButton()
     QFETCH(bool, keyExists);
     QFETCH(QByteArray, key);
     QFETCH(QString, diaryPath);
-    const QString dir = m_folder->path();
-    QVERIFY(writeScript(m_folder->filePath(QStringLiteral("diary.sh")), "exit 0\n"));
+    const QString dir = m_board.folder->path();
+    QVERIFY(writeScript(m_board.folder->filePath(QStringLiteral("diary.sh")), "exit 0\n"));
     // Expanded, the environment references would name the script.
     qputenv("NOTERIA_DIARY_DIR", QFile::encodeName(dir));
     if (keyExists)
-        m_folder->writeCompanionSettingsFile(key.replace("{dir}", dir.toUtf8()));
-    TMainForm &form = showForm();
+        m_board.folder->writeCompanionSettingsFile(key.replace("{dir}", dir.toUtf8()));
+    TMainForm &form = m_board.show();
 
     QCOMPARE(form.DiaryPath, QString(diaryPath).replace(QStringLiteral("{dir}"), dir));
     QVERIFY(form.DiaryBtn->isHidden());
-    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(m_board.prompter->boxes().isEmpty());
     // The rest of the showing went on: no note, so the short countdown runs.
     QVERIFY(form.Timer1->isActive());
     QVERIFY(form.PanelNoFile->isVisible());
     // The companion's key is only read, never created or written.
-    QCOMPARE(QFile::exists(m_folder->companionSettingsFile()), keyExists);
+    QCOMPARE(QFile::exists(m_board.folder->companionSettingsFile()), keyExists);
     if (keyExists)
-        QCOMPARE(QFile(m_folder->companionSettingsFile()).size(), qint64(key.size()));
+        QCOMPARE(QFile(m_board.folder->companionSettingsFile()).size(), qint64(key.size()));
     QVERIFY(m_launcher->started.isEmpty());
 }
 
 void TestDiary::hiddenButtonLeavesItsPlaceEmpty()
 {
-    const QString path = m_folder->filePath(QStringLiteral("diary.sh"));
+    const QString path = m_board.folder->filePath(QStringLiteral("diary.sh"));
     QVERIFY(writeScript(path, "exit 0\n"));
-    m_folder->writeCompanionSettingsFile(companionKey(quoted(path)));
-    QVERIFY(showForm().DiaryBtn->isVisible());
-    const QList<QRect> withButton = buttonPlaces(*m_form);
-    const QRect diaryPlace(m_form->DiaryBtn->mapTo(m_form.get(), QPoint(0, 0)), m_form->DiaryBtn->size());
-    m_form.reset();
+    m_board.folder->writeCompanionSettingsFile(companionKey(quoted(path)));
+    QVERIFY(m_board.show().DiaryBtn->isVisible());
+    const QList<QRect> withButton = buttonPlaces(*m_board.form);
+    const QRect diaryPlace(m_board.form->DiaryBtn->mapTo(m_board.form.get(), QPoint(0, 0)), m_board.form->DiaryBtn->size());
+    m_board.form.reset();
 
-    QVERIFY(QFile::remove(m_folder->companionSettingsFile()));
-    TMainForm &form = showForm();
+    QVERIFY(QFile::remove(m_board.folder->companionSettingsFile()));
+    TMainForm &form = m_board.show();
     QVERIFY(form.DiaryBtn->isHidden());
     QCOMPARE(buttonPlaces(form), withButton);
     QCOMPARE(form.childAt(diaryPlace.center()), form.DiaryBtn->parentWidget());
@@ -208,27 +186,27 @@ void TestDiary::hiddenButtonLeavesItsPlaceEmpty()
 
 void TestDiary::folderKeepsTheButtonButStartsNothing()
 {
-    const QString folder = m_folder->filePath(QStringLiteral("Tsuzurin Folder"));
+    const QString folder = m_board.folder->filePath(QStringLiteral("Tsuzurin Folder"));
     QVERIFY(QDir().mkpath(folder));
-    m_folder->writeCompanionSettingsFile(companionKey(quoted(folder)));
-    TMainForm &form = showForm();
+    m_board.folder->writeCompanionSettingsFile(companionKey(quoted(folder)));
+    TMainForm &form = m_board.show();
 
     QVERIFY(form.DiaryBtn->isVisible());
     QTest::mouseClick(form.DiaryBtn, Qt::LeftButton);
     QVERIFY(m_launcher->started.isEmpty());
-    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(m_board.prompter->boxes().isEmpty());
     QVERIFY(!form.isEditMode());
     QVERIFY(form.DiaryBtn->isVisible());
 }
 
 void TestDiary::startingKeepsTheCountdownRunning()
 {
-    const QString path = m_folder->filePath(QStringLiteral("Tsuzurin Diary.sh"));
+    const QString path = m_board.folder->filePath(QStringLiteral("Tsuzurin Diary.sh"));
     QVERIFY(writeScript(path, "exit 0\n"));
-    m_folder->writeCompanionSettingsFile(companionKey(quoted(path)));
-    m_folder->writeSettingsFile("[General]\nSystemSet=T\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
-    m_folder->writeFile(QStringLiteral("board.txt"), "日記を書く");
-    TMainForm &form = showForm();
+    m_board.folder->writeCompanionSettingsFile(companionKey(quoted(path)));
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "日記を書く");
+    TMainForm &form = m_board.show();
     QVERIFY(form.Timer1->isActive());
 
     QTest::mouseClick(form.DiaryBtn, Qt::LeftButton);
@@ -238,7 +216,7 @@ void TestDiary::startingKeepsTheCountdownRunning()
     QVERIFY(form.TimerMsg->isVisible());
     QCOMPARE(form.CountdownStopped, QLatin1Char('0'));
     // At its end the board window closes as usual.
-    m_clock->advanceMs(90'000);
+    m_board.clock->advanceMs(90'000);
     form.Timer1Timer();
     QVERIFY(!form.isVisible());
 }
@@ -247,22 +225,22 @@ void TestDiary::realStartPassesThePathToNoShell()
 {
     m_launcher.reset();
     ProgramLauncher::install(nullptr);
-    const QString marker = m_folder->filePath(QStringLiteral("started.txt"));
-    const QString path = m_folder->filePath(QStringLiteral("日記 \"Tsuzurin\" 'x'; $(touch pwned) `touch pwned`.sh"));
+    const QString marker = m_board.folder->filePath(QStringLiteral("started.txt"));
+    const QString path = m_board.folder->filePath(QStringLiteral("日記 \"Tsuzurin\" 'x'; $(touch pwned) `touch pwned`.sh"));
     // The test folder's path holds no quote, so it can stand in single quotes.
     QVERIFY(!marker.contains(u'\''));
     QVERIFY(writeScript(path, "echo started > '" + marker.toUtf8() + "'\n"));
-    m_folder->writeCompanionSettingsFile(companionKey(quoted(path)));
-    TMainForm &form = showForm();
+    m_board.folder->writeCompanionSettingsFile(companionKey(quoted(path)));
+    TMainForm &form = m_board.show();
     QVERIFY(form.DiaryBtn->isVisible());
 
     QTest::mouseClick(form.DiaryBtn, Qt::LeftButton);
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10'000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_folder->readFile(QStringLiteral("started.txt")), QByteArray("started\n"), 10'000);
-    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("pwned"))));
+    QTRY_COMPARE_WITH_TIMEOUT(m_board.folder->readFile(QStringLiteral("started.txt")), QByteArray("started\n"), 10'000);
+    QVERIFY(!QFile::exists(m_board.folder->filePath(QStringLiteral("pwned"))));
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
-    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 
 QTEST_MAIN(TestDiary)

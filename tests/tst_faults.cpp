@@ -4,10 +4,8 @@
 #include "board/BoardFile.h"
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
+#include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
-#include "support/FakeClock.h"
-#include "support/ScriptedPrompter.h"
-#include "support/TestFolder.h"
 #include "support/TypeText.h"
 #include "support/Watchdog.h"
 
@@ -23,7 +21,6 @@
 #include <QToolButton>
 
 #include <csignal>
-#include <memory>
 #include <thread>
 
 #include <sched.h>
@@ -193,40 +190,20 @@ private slots:
 
 private:
     void makeBoard(Hostile kind);
-    TMainForm &showForm();
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<TMainForm> m_form;
+    BoardWindowFixture m_board;
 };
 
 void TestFaults::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    QVERIFY(m_folder->isValid());
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    m_board.setUp(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
 }
 
 void TestFaults::cleanup()
 {
-    if (m_form && m_form->isEditMode())
-        m_form->SetBoardMode(QLatin1Char('M'));
-    m_form.reset();
-    m_clock.reset();
-    m_prompter.reset();
     // Whatever a test left in the way of removing the folder.
-    ::chmod(QFile::encodeName(m_folder->path()).constData(), 0700);
-    m_folder.reset();
-}
-
-TMainForm &TestFaults::showForm()
-{
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    (void)QTest::qWaitForWindowExposed(m_form.get());
-    return *m_form;
+    ::chmod(QFile::encodeName(m_board.folder->path()).constData(), 0700);
+    m_board.tearDown();
 }
 
 void TestFaults::killedWhileSavingLeavesOldOrNewNote()
@@ -255,7 +232,7 @@ void TestFaults::killedWhileSavingLeavesOldOrNewNote()
         std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(40000)));
         // Frozen first, so that what it holds open shows where the kill lands.
         const QStringList open = saver.stopAndListOpenFiles();
-        if (!open.filter(m_folder->path()).isEmpty())
+        if (!open.filter(m_board.folder->path()).isEmpty())
             ++killedMidSave;
         const ChildOutcome end = saver.kill();
         QVERIFY2(end.signal == SIGKILL, qPrintable(QStringLiteral("round %1: the saver ended by itself (code %2)")
@@ -297,11 +274,11 @@ void TestFaults::failedDiskKeepsNoteAndText()
     QFETCH(DiskFault, fault);
     QFETCH(QByteArray, old);
     QFETCH(int, limit);
-    m_folder->writeFile(kBoard, old);
+    m_board.folder->writeFile(kBoard, old);
     const qsizetype newSize = BoardFile::Encode(kTyped, Encoding::Utf8).size();
     const qulonglong fileLimit = limit < 0 ? qulonglong(newSize - 1) : qulonglong(limit);
     if (fault == DiskFault::ReadOnlyFolder)
-        QVERIFY(::chmod(QFile::encodeName(m_folder->path()).constData(), 0555) == 0);
+        QVERIFY(::chmod(QFile::encodeName(m_board.folder->path()).constData(), 0555) == 0);
 
     // The window lives in a child process, so that the limit, the signal and
     // the namespace stay there.
@@ -312,7 +289,7 @@ void TestFaults::failedDiskKeepsNoteAndText()
     if (fault == DiskFault::FileSizeLimitSignal) {
         // A process that does not ignore SIGXFSZ dies at the first byte too many.
         QCOMPARE(outcome.signal, SIGXFSZ);
-        QCOMPARE(m_folder->readFile(kBoard), old);
+        QCOMPARE(m_board.folder->readFile(kBoard), old);
         return;
     }
     QVERIFY2(outcome.exited && outcome.exitCode == 0,
@@ -330,9 +307,9 @@ void TestFaults::failedDiskKeepsNoteAndText()
     if (state.retried) {
         QVERIFY(!state.editModeAfterRetry);
         // Saved in the encoding the note was read in.
-        QCOMPARE(m_folder->readFile(kBoard), BoardFile::Encode(kTyped, BoardFile::Decode(old).encoding));
+        QCOMPARE(m_board.folder->readFile(kBoard), BoardFile::Encode(kTyped, BoardFile::Decode(old).encoding));
     } else {
-        QCOMPARE(m_folder->readFile(kBoard), old);
+        QCOMPARE(m_board.folder->readFile(kBoard), old);
     }
     // No half-written temporary file is left behind.
     QCOMPARE(FolderEntries(), QStringList{kBoard});
@@ -353,13 +330,13 @@ void TestFaults::makeBoard(Hostile kind)
         break;
     }
     case Hostile::NoEncoding:
-        m_folder->writeFile(kBoard, "ok \xFF\xFE\xFD\x80 end\n\xC0\xAF");
+        m_board.folder->writeFile(kBoard, "ok \xFF\xFE\xFD\x80 end\n\xC0\xAF");
         break;
     case Hostile::NulOnly:
-        m_folder->writeFile(kBoard, QByteArray(64, '\0'));
+        m_board.folder->writeFile(kBoard, QByteArray(64, '\0'));
         break;
     case Hostile::NulThenNoEncoding:
-        m_folder->writeFile(kBoard, QStringLiteral("メモ").toUtf8() + QByteArray("\0\xFF\xFE\x81", 4));
+        m_board.folder->writeFile(kBoard, QStringLiteral("メモ").toUtf8() + QByteArray("\0\xFF\xFE\x81", 4));
         break;
     case Hostile::DanglingLink:
         QVERIFY(::symlink("nowhere/board.txt", name.constData()) == 0);
@@ -369,10 +346,10 @@ void TestFaults::makeBoard(Hostile kind)
         break;
     case Hostile::Directory:
         QVERIFY(QDir().mkdir(kBoard));
-        m_folder->writeFile(kBoard + QStringLiteral("/inside.txt"), "kept");
+        m_board.folder->writeFile(kBoard + QStringLiteral("/inside.txt"), "kept");
         break;
     case Hostile::LinkToNote:
-        m_folder->writeFile(QStringLiteral("notes/real.txt"), QStringLiteral("本物のメモ").toUtf8());
+        m_board.folder->writeFile(QStringLiteral("notes/real.txt"), QStringLiteral("本物のメモ").toUtf8());
         QVERIFY(::symlink("notes/real.txt", name.constData()) == 0);
         break;
     }
@@ -409,20 +386,20 @@ void TestFaults::hostileBoardAtStart()
     clock.start();
     {
         Watchdog watchdog(QStringLiteral("showing the window over %1").arg(QTest::currentDataTag()), 15000);
-        showForm();
+        m_board.showExposed();
     }
-    TMainForm &form = *m_form;
+    TMainForm &form = *m_board.form;
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms to show the window").arg(clock.elapsed())));
     QVERIFY(form.isVisible());
     QVERIFY(!form.isEditMode());
 
-    const QStringList reports = ExceptionReports(*m_prompter);
+    const QStringList reports = ExceptionReports(*m_board.prompter);
     if (reported) {
         QCOMPARE(reports.size(), 1);
         QVERIFY2(reports.first().contains(kBoard) && HasJapanese(reports.first()), qPrintable(reports.first()));
         QVERIFY(form.MainMemo->toPlainText().isEmpty());
     } else {
-        QVERIFY2(m_prompter->boxes().isEmpty(), qPrintable(m_prompter->texts().join(QLatin1Char('\n'))));
+        QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(QLatin1Char('\n'))));
         QCOMPARE(form.MainMemo->toPlainText(), shown);
     }
     // Something is there, so it is not "no message".
@@ -462,8 +439,8 @@ void TestFaults::savingOverHostileBoard()
     QCOMPARE(::lstat(QFile::encodeName(kBoard).constData(), &before), 0);
 
     Watchdog watchdog(QStringLiteral("saving over %1").arg(QTest::currentDataTag()), 15000);
-    TMainForm &form = showForm();
-    m_prompter->clear();
+    TMainForm &form = m_board.showExposed();
+    m_board.prompter->clear();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->selectAll();
     const QString typed = QStringLiteral("書き直したメモ\n二行目");
@@ -473,7 +450,7 @@ void TestFaults::savingOverHostileBoard()
     struct stat after {};
     QCOMPARE(::lstat(QFile::encodeName(kBoard).constData(), &after), 0);
     if (refused) {
-        const QStringList reports = ExceptionReports(*m_prompter);
+        const QStringList reports = ExceptionReports(*m_board.prompter);
         QCOMPARE(reports.size(), 1);
         QVERIFY2(reports.first().contains(kBoard) && HasJapanese(reports.first()), qPrintable(reports.first()));
         QVERIFY(form.isEditMode());
@@ -481,9 +458,9 @@ void TestFaults::savingOverHostileBoard()
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
         if (kind == Hostile::Directory)
-            QCOMPARE(m_folder->readFile(kBoard + QStringLiteral("/inside.txt")), QByteArray("kept"));
+            QCOMPARE(m_board.folder->readFile(kBoard + QStringLiteral("/inside.txt")), QByteArray("kept"));
     } else {
-        QVERIFY2(m_prompter->boxes().isEmpty(), qPrintable(m_prompter->texts().join(QLatin1Char('\n'))));
+        QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(QLatin1Char('\n'))));
         QVERIFY(!form.isEditMode());
         QCOMPARE(form.MainMemo->toPlainText(), typed);
         QCOMPARE(ReadBoard(), QStringLiteral("書き直したメモ\r\n二行目").toUtf8());

@@ -4,11 +4,8 @@
 // logical pixels.
 #include "about/HelpUnit.h"
 #include "board/MainUnit.h"
-#include "platform/DateTimeText.h"
 #include "settings/SetUnit.h"
-#include "support/FakeClock.h"
-#include "support/ScriptedPrompter.h"
-#include "support/TestFolder.h"
+#include "support/BoardWindowFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,8 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -74,40 +69,29 @@ private slots:
 private:
     TMainForm &showBoard(QChar mode);
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<TMainForm> m_form;
+    BoardWindowFixture m_board;
 };
 
 void TestHiDpi::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    QVERIFY(m_folder->isValid());
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(1999, 6, 12), QTime(8, 30)));
-    SetCurrentRegionalSettings(RegionalSettings::japanese());
+    m_board.setUp(QDateTime(QDate(1999, 6, 12), QTime(8, 30)), BoardWindowFixture::JapaneseRegionalSettings);
 }
 
 void TestHiDpi::cleanup()
 {
-    m_form.reset();
-    m_clock.reset();
-    m_prompter.reset();
-    m_folder.reset();
+    m_board.tearDown();
 }
 
 TMainForm &TestHiDpi::showBoard(QChar mode)
 {
     // A companion to start, so that every button of the display bar shows.
-    const QString diary = m_folder->filePath(u"tsuzurin"_s);
-    m_folder->writeFile(u"tsuzurin"_s, "#!/bin/sh\n");
-    m_folder->writeCompanionSettingsFile("[General]\nInstallPath=" + diary.toUtf8() + "\n");
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
+    const QString diary = m_board.folder->filePath(u"tsuzurin"_s);
+    m_board.folder->writeFile(u"tsuzurin"_s, "#!/bin/sh\n");
+    m_board.folder->writeCompanionSettingsFile("[General]\nInstallPath=" + diary.toUtf8() + "\n");
+    m_board.show();
     if (mode == u'E')
-        m_form->EditBtnClick();
-    return *m_form;
+        m_board.form->EditBtnClick();
+    return *m_board.form;
 }
 
 void TestHiDpi::screenHasTwoDevicePixelsPerPixel()

@@ -3,18 +3,13 @@
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "platform/Clock.h"
-#include "platform/DateTimeText.h"
-#include "support/FakeClock.h"
-#include "support/ScriptedPrompter.h"
-#include "support/TestFolder.h"
+#include "support/BoardWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
-
-#include <memory>
 
 namespace {
 
@@ -97,41 +92,26 @@ private slots:
 private:
     bool showInEditMode();
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<TMainForm> m_form;
+    BoardWindowFixture m_board;
 };
 
 void TestInsertion::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    QVERIFY(m_folder->isValid());
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(1999, 6, 12), QTime(18, 27, 54)));
-    SetCurrentRegionalSettings(RegionalSettings::japanese());
+    m_board.setUp(QDateTime(QDate(1999, 6, 12), QTime(18, 27, 54)), BoardWindowFixture::JapaneseRegionalSettings);
 }
 
 void TestInsertion::cleanup()
 {
-    if (m_form && m_form->isEditMode())
-        m_form->SetBoardMode(QLatin1Char('M'));
-    m_form.reset();
-    m_clock.reset();
-    m_prompter.reset();
-    m_folder.reset();
+    m_board.tearDown();
 }
 
 bool TestInsertion::showInEditMode()
 {
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    m_form->activateWindow();
     // The shortcuts and the memo's focus need the window to be the active one.
-    if (!QTest::qWaitForWindowActive(m_form.get()))
+    if (!m_board.showActive())
         return false;
-    QTest::mouseClick(m_form->EditBtn, Qt::LeftButton);
-    return m_form->isEditMode();
+    QTest::mouseClick(m_board.form->EditBtn, Qt::LeftButton);
+    return m_board.form->isEditMode();
 }
 
 void TestInsertion::insertsInTheChosenStyle_data()
@@ -193,10 +173,10 @@ void TestInsertion::insertsInTheChosenStyle()
     QFETCH(QDateTime, clock);
     QFETCH(bool, date);
     QFETCH(QString, expected);
-    m_folder->writeSettingsFile("[General]\n" + settings + "\n");
-    m_clock->set(clock);
+    m_board.folder->writeSettingsFile("[General]\n" + settings + "\n");
+    m_board.clock->set(clock);
     QVERIFY(showInEditMode());
-    TMainForm &form = *m_form;
+    TMainForm &form = *m_board.form;
 
     // Each way in, with the text "前選択後": a forward selection of "選択", a
     // backward one, and a bare caret behind it where "ab" was just typed.
@@ -238,7 +218,7 @@ void TestInsertion::insertsInTheChosenStyle()
         QTest::keyClick(form.MainMemo, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY2(form.MainMemo->toPlainText() == typedText, route + ": " + form.MainMemo->toPlainText().toUtf8());
     }
-    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 
 void TestInsertion::eachPartReadsTheClockAnew_data()
@@ -268,9 +248,9 @@ void TestInsertion::eachPartReadsTheClockAnew()
     QFETCH(QDateTime, start);
     QFETCH(bool, date);
     QFETCH(QString, expected);
-    m_folder->writeSettingsFile("[General]\n" + settings + "\n");
+    m_board.folder->writeSettingsFile("[General]\n" + settings + "\n");
     QVERIFY(showInEditMode());
-    TMainForm &form = *m_form;
+    TMainForm &form = *m_board.form;
     form.MainMemo->clear();
 
     {
@@ -282,12 +262,10 @@ void TestInsertion::eachPartReadsTheClockAnew()
 
 void TestInsertion::displayModeInsertsNothing()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"), "note");
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    TMainForm &form = *m_form;
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    m_board.show().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_board.form.get()));
+    TMainForm &form = *m_board.form;
     QVERIFY(!form.isEditMode());
 
     for (const Route route : {Route::MenuEntry, Route::Shortcut}) {

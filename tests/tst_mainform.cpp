@@ -2,11 +2,8 @@
 // centring and closing.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
-#include "platform/DateTimeText.h"
-#include "support/FakeClock.h"
+#include "support/BoardWindowFixture.h"
 #include "support/Screenshot.h"
-#include "support/ScriptedPrompter.h"
-#include "support/TestFolder.h"
 #include "support/TypeText.h"
 
 #include <QAction>
@@ -17,8 +14,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
-#include <memory>
 
 class TestMainForm : public QObject
 {
@@ -46,36 +41,17 @@ private slots:
     void closeFromEditMode();
 
 private:
-    TMainForm &showForm();
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<TMainForm> m_form;
+    BoardWindowFixture m_board;
 };
 
 void TestMainForm::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    QVERIFY(m_folder->isValid());
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(1999, 6, 12), QTime(8, 30)));
-    SetCurrentRegionalSettings(RegionalSettings::japanese());
+    m_board.setUp(QDateTime(QDate(1999, 6, 12), QTime(8, 30)), BoardWindowFixture::JapaneseRegionalSettings);
 }
 
 void TestMainForm::cleanup()
 {
-    m_form.reset();
-    m_clock.reset();
-    m_prompter.reset();
-    m_folder.reset();
-}
-
-TMainForm &TestMainForm::showForm()
-{
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    return *m_form;
+    m_board.tearDown();
 }
 
 void TestMainForm::components_data()
@@ -248,21 +224,21 @@ void TestMainForm::captionIsDatedAtShow()
 {
     QFETCH(QDate, today);
     QFETCH(QString, caption);
-    m_clock->set(QDateTime(today, QTime(23, 59, 59)));
+    m_board.clock->set(QDateTime(today, QTime(23, 59, 59)));
     TMainForm form;
     QCOMPARE(form.windowTitle(), QStringLiteral("ノテリア   Ver 4.01"));
     form.show();
     QCOMPARE(form.windowTitle(), caption);
     // A run across midnight keeps the date of its start.
-    m_clock->advanceMs(2000);
+    m_board.clock->advanceMs(2000);
     form.Timer1Timer();
     QCOMPARE(form.windowTitle(), caption);
 }
 
 void TestMainForm::centredAtFirstShow()
 {
-    m_folder->writeSettingsFile("[General]\nWindowWidth=601\nWindowHeight=301\n");
-    TMainForm &form = showForm();
+    m_board.folder->writeSettingsFile("[General]\nWindowWidth=601\nWindowHeight=301\n");
+    TMainForm &form = m_board.show();
     const QRect screen = form.screen()->geometry();
     QCOMPARE(form.outerSize(), QSize(601, 301));
     QCOMPARE(form.frameGeometry().topLeft(),
@@ -271,7 +247,7 @@ void TestMainForm::centredAtFirstShow()
 
 void TestMainForm::windowIconOnceShown()
 {
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.show();
     QTRY_VERIFY(!form.windowIcon().isNull());
     const QSize size(32, 32);
     QCOMPARE(form.windowIcon().pixmap(size).toImage(),
@@ -280,8 +256,8 @@ void TestMainForm::windowIconOnceShown()
 
 void TestMainForm::minimumOuterSize()
 {
-    m_folder->writeSettingsFile("[General]\nWindowWidth=400\nWindowHeight=100\n");
-    TMainForm &form = showForm();
+    m_board.folder->writeSettingsFile("[General]\nWindowWidth=400\nWindowHeight=100\n");
+    TMainForm &form = m_board.show();
     QCOMPARE(TMainForm::minimumOuterSize(), QSize(515, 220));
     QCOMPARE(form.outerSize(), QSize(515, 220));
     form.setOuterSize(QSize(300, 100));
@@ -290,7 +266,7 @@ void TestMainForm::minimumOuterSize()
 
 void TestMainForm::wideningKeepsGroupsAtTheirEdges()
 {
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.show();
     QCoreApplication::processEvents();
     const auto inForm = [&](QWidget *w) { return QRect(w->mapTo(&form, QPoint()), w->size()); };
     const int memoHeight = form.MainMemo->height();
@@ -318,12 +294,12 @@ void TestMainForm::wideningKeepsGroupsAtTheirEdges()
 
 void TestMainForm::closeFromDisplayModeSavesSettings()
 {
-    TMainForm &form = showForm();
-    QVERIFY(!QFile::exists(m_folder->settingsFile()));
+    TMainForm &form = m_board.show();
+    QVERIFY(!QFile::exists(m_board.folder->settingsFile()));
     QTest::mouseClick(form.ExitBtn, Qt::LeftButton);
     QVERIFY(!form.isVisible());
-    QVERIFY(QFile::exists(m_folder->settingsFile()));
-    QVERIFY(m_prompter->boxes().isEmpty());
+    QVERIFY(QFile::exists(m_board.folder->settingsFile()));
+    QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 
 void TestMainForm::closeFromEditMode_data()
@@ -338,21 +314,21 @@ void TestMainForm::closeFromEditMode()
 {
     QFETCH(int, answer);
     QFETCH(bool, closes);
-    TMainForm &form = showForm();
+    TMainForm &form = m_board.show();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     TypeText(form.MainMemo, QStringLiteral("下書き"));
-    m_prompter->answer(answer);
+    m_board.prompter->answer(answer);
 
     form.close();   // the title bar's close box
 
-    QCOMPARE(m_prompter->boxes().size(), 1);
-    const auto box = m_prompter->boxes().first();
+    QCOMPARE(m_board.prompter->boxes().size(), 1);
+    const auto box = m_board.prompter->boxes().first();
     QCOMPARE(box.text, QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"));
     QCOMPARE(box.caption, QStringLiteral("終了確認"));
     QCOMPARE(box.flags, 0x24u);
     QCOMPARE(form.isVisible(), !closes);
-    QVERIFY(!QFile::exists(m_folder->settingsFile()));
-    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("board.txt"))));
+    QVERIFY(!QFile::exists(m_board.folder->settingsFile()));
+    QVERIFY(!QFile::exists(m_board.folder->filePath(QStringLiteral("board.txt"))));
     if (!closes) {
         QVERIFY(form.isEditMode());
         QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("下書き"));
@@ -361,18 +337,18 @@ void TestMainForm::closeFromEditMode()
 
 void TestMainForm::screenshots()
 {
-    m_folder->writeFile(QStringLiteral("board.txt"),
+    m_board.folder->writeFile(QStringLiteral("board.txt"),
                         "今日の予定\r\n・9時 朝会\r\n・14時 歯医者（保険証を忘れずに）\r\n\r\nBuy milk.");
-    m_folder->writeSettingsFile("[General]\nSystemSet=T\nFontSize=12\n");
-    TMainForm &form = showForm();
-    m_clock->advanceMs(1000);
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nFontSize=12\n");
+    TMainForm &form = m_board.show();
+    m_board.clock->advanceMs(1000);
     form.Timer1Timer();
     QCoreApplication::processEvents();
     SaveScreenshot(&form, QStringLiteral("board-display"));
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QCoreApplication::processEvents();
     SaveScreenshot(&form, QStringLiteral("board-edit"));
-    m_folder->removeFile(QStringLiteral("board.txt"));
+    m_board.folder->removeFile(QStringLiteral("board.txt"));
     form.CancelBtnClick();
     QCoreApplication::processEvents();
     SaveScreenshot(&form, QStringLiteral("board-no-note"));

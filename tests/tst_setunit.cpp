@@ -7,10 +7,8 @@
 #include "settings/PreviewPanel.h"
 #include "settings/RadioGroup.h"
 #include "settings/SetUnit.h"
-#include "support/FakeClock.h"
+#include "support/BoardWindowFixture.h"
 #include "support/Screenshot.h"
-#include "support/ScriptedPrompter.h"
-#include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,49 +114,37 @@ private:
     template <typename Dialog>
     void answerNextPick(std::function<void(Dialog *)> act);
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<TMainForm> m_form;
+    BoardWindowFixture m_board;
     std::unique_ptr<TSetForm> m_dialog;
 };
 
 void TestSetUnit::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    QVERIFY(m_folder->isValid());
-    m_prompter = std::make_unique<ScriptedPrompter>();
     // A clock that stands still: the board window's countdown never runs out.
-    m_clock = std::make_unique<FakeClock>(QDateTime(QDate(1999, 6, 12), QTime(18, 27, 54)));
+    m_board.setUp(QDateTime(QDate(1999, 6, 12), QTime(18, 27, 54)));
 }
 
 void TestSetUnit::cleanup()
 {
     m_dialog.reset();
-    m_form.reset();
-    m_clock.reset();
-    m_prompter.reset();
-    m_folder.reset();
+    m_board.tearDown();
 }
 
 TMainForm &TestSetUnit::showForm(const QByteArray &settings)
 {
     if (!settings.isEmpty())
-        m_folder->writeSettingsFile("[General]\n" + settings);
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
+        m_board.folder->writeSettingsFile("[General]\n" + settings);
     // The offscreen platform has no window manager to activate a new window.
-    m_form->activateWindow();
-    (void)QTest::qWaitForWindowActive(m_form.get());
+    (void)m_board.showActive();
     // A size of its own, as if the user had dragged the frame: the dialog shows
     // the window's size, not the stored one.
-    m_form->setOuterSize(QSize(640, 300));
-    return *m_form;
+    m_board.form->setOuterSize(QSize(640, 300));
+    return *m_board.form;
 }
 
 TSetForm &TestSetUnit::openDialog()
 {
-    m_dialog = std::make_unique<TSetForm>(m_form.get());
+    m_dialog = std::make_unique<TSetForm>(m_board.form.get());
     m_dialog->show();
     m_dialog->activateWindow();
     (void)QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == m_dialog->windowHandle(); });
@@ -167,7 +153,7 @@ TSetForm &TestSetUnit::openDialog()
 
 int TestSetUnit::runModal(const std::function<void(TSetForm &)> &drive)
 {
-    m_dialog = std::make_unique<TSetForm>(m_form.get());
+    m_dialog = std::make_unique<TSetForm>(m_board.form.get());
     TSetForm *dialog = m_dialog.get();
     QTimer::singleShot(0, dialog, [dialog, drive] {
         dialog->activateWindow();
@@ -183,7 +169,7 @@ int TestSetUnit::runModal(const std::function<void(TSetForm &)> &drive)
 QStringList TestSetUnit::boxes() const
 {
     QStringList lines;
-    for (const ScriptedPrompter::Box &box : m_prompter->boxes())
+    for (const ScriptedPrompter::Box &box : m_board.prompter->boxes())
         lines.append(box.caption + u'|' + QString::number(box.flags, 16) + u'|' + box.text);
     return lines;
 }
@@ -375,7 +361,7 @@ void TestSetUnit::tabOrderAndAccessKeys()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), dialog.EditWidth);
     // Each page has its own "(&D)": only the shown page's button answers.
-    m_prompter->clear();
+    m_board.prompter->clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     QTRY_COMPARE(boxes(), QStringList{kAskSizeToo});
     showPage(0);
@@ -586,14 +572,14 @@ void TestSetUnit::badSecondsStopTheShortTimeCheck()
     TMainForm &form = showForm("CloseLongTimeM=2\nCloseLongTimeS=45\nCloseShortTime=20\n");
     TSetForm &dialog = openDialog();
     retype(dialog.EditSec, u"x"_s);
-    m_prompter->clear();
+    m_board.prompter->clear();
 
     // While the seconds are not a number, every change reports them again and
     // the short time is not looked at; the minutes are still checked first.
     retype(dialog.EditShort, u"03"_s);
     QCOMPARE(dialog.EditShort->text(), u"03"_s);
     QCOMPARE(boxes(), QStringList(3, notAnInteger(u"x"_s)));   // "", "0" and "03"
-    m_prompter->clear();
+    m_board.prompter->clear();
     // "" reports; "b" becomes "0", whose nested check reports, then the digit message,
     // then the outer check reports.
     retype(dialog.EditMin, u"b"_s);
@@ -601,7 +587,7 @@ void TestSetUnit::badSecondsStopTheShortTimeCheck()
     QCOMPARE(boxes(), (QStringList{notAnInteger(u"x"_s), notAnInteger(u"x"_s), kEnterDigit, notAnInteger(u"x"_s)}));
 
     // Once the seconds are a number again, the next check corrects the short time.
-    m_prompter->clear();
+    m_board.prompter->clear();
     retype(dialog.EditSec, u"15"_s);
     QCOMPARE(dialog.EditShort->text(), u"5"_s);
     QCOMPARE(boxes(), (QStringList{kEnterFiveToFiftyNine}));
@@ -765,7 +751,7 @@ void TestSetUnit::mousePressAnsweredByMessageDoesNotPress()
     TSetForm &dialog = openDialog();
     showPage(1);
     retype(dialog.EditWidth, u"300"_s);
-    m_prompter->clear();
+    m_board.prompter->clear();
 
     // The press that leaves the field brings up the minimum-size message; it is used up there,
     // so the dialog stays open showing the corrected size.
@@ -777,7 +763,7 @@ void TestSetUnit::mousePressAnsweredByMessageDoesNotPress()
 
     // The same for another button: its handler does not run.
     retype(dialog.EditHeight, u"10"_s);
-    m_prompter->clear();
+    m_board.prompter->clear();
     QTest::mouseClick(dialog.DefBtnColor, Qt::LeftButton);
     QCOMPARE(boxes(), QStringList{kSizeRaisedToMinimum});
     QCOMPARE(dialog.EditHeight->text(), u"220"_s);
@@ -836,7 +822,7 @@ void TestSetUnit::defaultColours()
     showPage(1);
     const QPoint background(10, 10);   // inside the bevel, clear of the caption
     QCOMPARE(dialog.PanelPrewiew->grab().toImage().pixelColor(background), QColor(0, 255, 255));
-    m_prompter->answer(answer);
+    m_board.prompter->answer(answer);
     QTest::mouseClick(dialog.DefBtnColor, Qt::LeftButton);
     QCOMPARE(boxes(), QStringList{kAskSizeToo});
     QCOMPARE(dialog.PanelPrewiew->color(), clBtnFace);
@@ -1001,7 +987,7 @@ void TestSetUnit::leavingWithoutOkWritesNothing()
         retype(dialog.EditShort, u"7"_s);
         QTest::mouseClick(dialog.CheckBoxTimer, Qt::LeftButton);
         showPage(1);
-        m_prompter->answer(IDYES);
+        m_board.prompter->answer(IDYES);
         QTest::mouseClick(dialog.DefBtnColor, Qt::LeftButton);
         retype(dialog.EditWidth, u"1000"_s);
         showPage(2);

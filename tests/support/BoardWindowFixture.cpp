@@ -1,0 +1,54 @@
+#include "support/BoardWindowFixture.h"
+
+#include "board/BoardMemo.h"
+#include "platform/DateTimeText.h"
+
+#include <QTest>
+
+void BoardWindowFixture::setUp(const QDateTime &clockStart, RegionalSettingsChoice regional)
+{
+    folder = std::make_unique<TestFolder>();
+    QVERIFY(folder->isValid());
+    prompter = std::make_unique<ScriptedPrompter>();
+    clock = std::make_unique<FakeClock>(clockStart);
+    if (regional == JapaneseRegionalSettings)
+        SetCurrentRegionalSettings(RegionalSettings::japanese());
+}
+
+void BoardWindowFixture::tearDown()
+{
+    if (form && form->isEditMode())
+        form->SetBoardMode(QLatin1Char('M'));
+    form.reset();
+    clock.reset();
+    prompter.reset();
+    folder.reset();
+}
+
+TMainForm &BoardWindowFixture::show()
+{
+    form = std::make_unique<TMainForm>();
+    form->show();
+    return *form;
+}
+
+TMainForm &BoardWindowFixture::showExposed()
+{
+    show();
+    (void)QTest::qWaitForWindowExposed(form.get());
+    return *form;
+}
+
+TMainForm &BoardWindowFixture::showFocused()
+{
+    showExposed();
+    form->activateWindow();
+    form->MainMemo->setFocus();
+    return *form;
+}
+
+bool BoardWindowFixture::showActive()
+{
+    show().activateWindow();
+    return QTest::qWaitForWindowActive(form.get());
+}
