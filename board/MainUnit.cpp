@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 TMainForm *MainForm = nullptr;
 
@@ -113,9 +114,8 @@ void TMainForm::showEvent(QShowEvent *event)
         // A failure in FormShow ends it there; the window is still centred and shown.
         Guarded([this] { FormShow(); });
         centreOnScreen();
-        m_placing = true;
-        m_placedOuterSize = outerSize();
-        m_frame = frameGeometry().size() - size();
+        m_pendingOuterSize = outerSize();
+        m_frame = frameExtent();
         // The icon is drawn for the window manager in several sizes; that waits
         // until the window is on screen.
         QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/noteria.svg"))); });
@@ -210,14 +210,12 @@ QSize TMainForm::outerSize() const
 
 void TMainForm::setOuterSize(const QSize &size)
 {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    resize(size - frame);
+    resize(size - frameExtent());
 }
 
 void TMainForm::keepMinimumOuterSize()
 {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setMinimumSize(minimumOuterSize() - frame);
+    setMinimumSize(minimumOuterSize() - frameExtent());
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event)
@@ -245,14 +243,13 @@ void TMainForm::adoptFrame()
 {
     // A window manager draws its frame only after the window is mapped; the
     // sizes the program keeps are outer sizes, so they follow the frame.
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = frameExtent();
     if (frame == m_frame)
         return;
     m_frame = frame;
     keepMinimumOuterSize();
-    if (m_placing) {
-        m_placing = false;
-        setOuterSize(m_placedOuterSize);
+    if (m_pendingOuterSize) {
+        setOuterSize(*std::exchange(m_pendingOuterSize, std::nullopt));
         centreOnScreen();
     }
 }

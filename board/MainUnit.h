@@ -7,6 +7,8 @@
 #include <QChar>
 #include <QMainWindow>
 
+#include <optional>
+
 class BoardMemo;
 class QAction;
 class QFrame;
@@ -120,12 +122,13 @@ private:
     void showMenus(bool shown);
     void keepMinimumOuterSize();
     void adoptFrame();
+    /// What the window system's frame adds to the client size.
+    QSize frameExtent() const { return frameGeometry().size() - size(); }
 
     bool m_shown = false;
-    // Until the window system has drawn its frame, the size and place given
-    // at the first showing are kept, to be re-applied around that frame.
-    bool m_placing = false;
-    QSize m_placedOuterSize;
+    // Until the window system has drawn its frame, the outer size given at
+    // the first showing is kept, to be re-applied (and centred) around it.
+    std::optional<QSize> m_pendingOuterSize;
     QSize m_frame;
     // The encoding the note was read in; a save keeps it where it can.
     BoardFile::Encoding m_boardEncoding = BoardFile::Encoding::Utf8;

@@ -105,9 +105,7 @@ void TestAccessibility::cleanup()
 TMainForm &TestAccessibility::showBoard(QChar mode)
 {
     m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nCloseShortTime=10\n");
-    const QString diary = m_board.folder->filePath(u"tsuzurin"_s);
-    m_board.folder->writeFile(u"tsuzurin"_s, "#!/bin/sh\n");
-    m_board.folder->writeCompanionSettingsFile("[General]\nInstallPath=" + diary.toUtf8() + "\n");
+    m_board.installCompanion();
 
     m_board.show();
     m_board.clock->advanceMs(1000);

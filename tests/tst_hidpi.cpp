@@ -85,9 +85,7 @@ void TestHiDpi::cleanup()
 TMainForm &TestHiDpi::showBoard(QChar mode)
 {
     // A companion to start, so that every button of the display bar shows.
-    const QString diary = m_board.folder->filePath(u"tsuzurin"_s);
-    m_board.folder->writeFile(u"tsuzurin"_s, "#!/bin/sh\n");
-    m_board.folder->writeCompanionSettingsFile("[General]\nInstallPath=" + diary.toUtf8() + "\n");
+    m_board.installCompanion();
     m_board.show();
     if (mode == u'E')
         m_board.form->EditBtnClick();

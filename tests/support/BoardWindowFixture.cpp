@@ -25,6 +25,13 @@ void BoardWindowFixture::tearDown()
     folder.reset();
 }
 
+void BoardWindowFixture::installCompanion()
+{
+    const QString diary = folder->filePath(QStringLiteral("tsuzurin"));
+    folder->writeFile(QStringLiteral("tsuzurin"), "#!/bin/sh\n");
+    folder->writeCompanionSettingsFile("[General]\nInstallPath=" + diary.toUtf8() + "\n");
+}
+
 TMainForm &BoardWindowFixture::show()
 {
     form = std::make_unique<TMainForm>();

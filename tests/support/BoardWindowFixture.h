@@ -22,6 +22,10 @@ struct BoardWindowFixture
     /// everything in the reverse order of making.
     void tearDown();
 
+    /// A companion diary program in the folder and its key naming it, so
+    /// that the window shows its button.
+    void installCompanion();
+
     /// Makes and shows the window without running the event loop, so that the
     /// real Timer1 cannot have ticked yet.
     TMainForm &show();
