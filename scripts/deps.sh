@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libicu-dev
     fonts-ipafont-gothic
     desktop-file-utils appstream dpkg-dev file
     "$@"

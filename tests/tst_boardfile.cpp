@@ -208,7 +208,7 @@ void TestBoardFile::decodes_data()
     QTest::newRow("UTF-8") << QStringLiteral("お知らせ\r\n予定").toUtf8() << QStringLiteral("お知らせ\n予定")
                            << Encoding::Utf8;
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("予定\r\n").toUtf8()
-                                    << QStringLiteral("予定\n") << Encoding::Utf8;
+                                    << QStringLiteral("予定\n") << Encoding::Utf8Bom;
     QTest::newRow("Shift_JIS") << kOshirase + "\r\n" + kHyouji << QStringLiteral("お知らせ\n表示")
                                << Encoding::ShiftJis;
     QTest::newRow("Shift_JIS, second byte 0x5C") << kSoNou + "\\~" << QStringLiteral("ソ能\\~")
@@ -244,14 +244,16 @@ void TestBoardFile::invalidBytes_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
+    QTest::addColumn<Encoding>("encoding");
 
     QTest::newRow("no encoding") << QByteArray("ok \xFF\xFE\xFD\x80 end") << QStringLiteral("ok ")
-                                 << QStringLiteral(" end");
+                                 << QStringLiteral(" end") << Encoding::Utf8;
+    // The Shift_JIS text before the cut is shown as such.
     QTest::newRow("lead byte cut off") << QByteArray("ok ") + kOshirase + QByteArray::fromHex("82")
-                                       << QStringLiteral("ok ") << QString();
+                                       << QStringLiteral("ok お知らせ") << QString() << Encoding::ShiftJis;
     // A byte-order mark says UTF-8, though the rest would be Shift_JIS.
     QTest::newRow("BOM, then Shift_JIS") << QByteArray("\xEF\xBB\xBFok ") + kOshirase + " end"
-                                         << QStringLiteral("ok ") << QStringLiteral(" end");
+                                         << QStringLiteral("ok ") << QStringLiteral(" end") << Encoding::Utf8Bom;
 }
 
 void TestBoardFile::invalidBytes()
@@ -259,13 +261,15 @@ void TestBoardFile::invalidBytes()
     QFETCH(QByteArray, file);
     QFETCH(QString, start);
     QFETCH(QString, end);
+    QFETCH(Encoding, encoding);
     m_folder->writeFile(kName, file);
 
     const BoardFile::Content content = BoardFile::Load();
     QVERIFY2(content.text.startsWith(start), qPrintable(content.text));
     QVERIFY2(content.text.endsWith(end), qPrintable(content.text));
     QVERIFY(content.text.contains(QChar::ReplacementCharacter));
-    QCOMPARE(content.encoding, Encoding::Utf8);
+    QCOMPARE(content.encoding, encoding);
+    QVERIFY(content.lossy);
 }
 
 void TestBoardFile::encodes_data()
@@ -279,8 +283,9 @@ void TestBoardFile::encodes_data()
                                                           << QStringLiteral("お知らせ").toUtf8() << Encoding::Utf8;
     QTest::newRow("Shift_JIS asked and fits") << QStringLiteral("お知らせ\n表示") << Encoding::ShiftJis
                                               << kOshirase + "\r\n" + kHyouji << Encoding::ShiftJis;
+    // The same bytes in both; they load as UTF-8, and so that is what is reported.
     QTest::newRow("Shift_JIS asked, ASCII") << QStringLiteral("a\nb") << Encoding::ShiftJis
-                                            << QByteArray("a\r\nb") << Encoding::ShiftJis;
+                                            << QByteArray("a\r\nb") << Encoding::Utf8;
     QTest::newRow("fullwidth tilde fits Shift_JIS") << QStringLiteral("～") << Encoding::ShiftJis
                                                     << QByteArray::fromHex("8160") << Encoding::ShiftJis;
     QTest::newRow("wave dash does not") << QStringLiteral("〜") << Encoding::ShiftJis

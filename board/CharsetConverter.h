@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+/// Bytes to text and back through one of ICU's converters, with the count of
+/// bytes it could not read, and an encoder that refuses instead of guessing.
+namespace CharsetConverter {
+
+/// ICU's names: Shift_JIS as Japanese Windows writes it (CP932: NEC and IBM
+/// extensions, 0x5C as backslash), EUC-JP, and the Unicode forms.
+inline constexpr char kShiftJis[] = "ibm-943_P15A-2003";
+inline constexpr char kEucJp[] = "EUC-JP";
+inline constexpr char kUtf8[] = "UTF-8";
+inline constexpr char kUtf16LE[] = "UTF-16LE";
+inline constexpr char kUtf16BE[] = "UTF-16BE";
+
+struct Decoded
+{
+    QString text;            // each sequence it could not read as one U+FFFD
+    qsizetype errors = 0;    // how many such sequences
+    QList<qsizetype> starts; // when asked: for each UTF-16 unit of text, the byte it starts at
+};
+
+Decoded Decode(const char *converter, QByteArrayView bytes, bool withStarts = false);
+
+/// The bytes of `text`, or nothing when the converter has no code for one of
+/// its characters (no look-alike substitutes).
+std::optional<QByteArray> Encode(const char *converter, QStringView text);
+
+/// As Encode(), but each character found in `codes` is written with the code
+/// given there instead of the converter's own.
+std::optional<QByteArray> Encode(const char *converter, QStringView text, const QHash<char32_t, QByteArray> &codes);
+
+} // namespace CharsetConverter

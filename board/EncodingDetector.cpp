@@ -1,0 +1,155 @@
+#include "board/EncodingDetector.h"
+
+#include <unicode/ucsdet.h>
+
+#include <memory>
+
+namespace EncodingDetector {
+
+namespace {
+
+using BoardFile::Encoding;
+
+struct Candidate
+{
+    Encoding encoding;
+    CharsetConverter::Decoded decoded;
+    qsizetype errors = 0;
+};
+
+Candidate Read(Encoding encoding, const char *converter, QByteArrayView bytes)
+{
+    Candidate candidate { encoding, CharsetConverter::Decode(converter, bytes) };
+    candidate.errors = candidate.decoded.errors + ControlCount(candidate.decoded.text);
+    return candidate;
+}
+
+bool IsHalfWidthKatakana(char16_t c)
+{
+    return c >= 0xFF61 && c <= 0xFF9F;
+}
+
+/// A note that is mostly UTF-8: valid characters beyond two-byte sequences
+/// (kana, kanji: what Japanese text is made of, and what Shift_JIS or EUC-JP
+/// bytes rarely form by chance) at least twice as many as broken sequences.
+bool MostlyUtf8(const CharsetConverter::Decoded &utf8)
+{
+    qsizetype wide = 0;
+    for (const QChar c : utf8.text)
+        wide += c.unicode() >= 0x800 && c != QChar::ReplacementCharacter && !c.isLowSurrogate();
+    return wide >= 2 * utf8.errors;
+}
+
+/// How unlike a note a reading is: characters of the user-defined area, and
+/// half-width katakana mixed with other non-ASCII characters or with a sound
+/// mark where none can stand. A wrong reading of Shift_JIS or EUC-JP bytes
+/// shows these; a right one rarely does.
+qsizetype Oddity(QStringView text)
+{
+    qsizetype userDefined = 0;
+    qsizetype halfWidth = 0;
+    qsizetype otherWide = 0;
+    qsizetype badMarks = 0;
+    char16_t previous = 0;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c >= 0xE000 && c <= 0xF8FF)
+            ++userDefined;
+        if (IsHalfWidthKatakana(c)) {
+            ++halfWidth;
+            // ﾞ follows ｳ, ｶ to ﾄ, ﾊ to ﾎ; ﾟ follows ﾊ to ﾎ.
+            const bool voiced = previous == 0xFF73 || (previous >= 0xFF76 && previous <= 0xFF84)
+                || (previous >= 0xFF8A && previous <= 0xFF8E);
+            const bool semiVoiced = previous >= 0xFF8A && previous <= 0xFF8E;
+            if ((c == 0xFF9E && !voiced) || (c == 0xFF9F && !semiVoiced))
+                ++badMarks;
+        } else if (c >= 0x80) {
+            ++otherWide;
+        }
+        previous = c;
+    }
+    return userDefined + badMarks + (otherWide > 0 ? halfWidth : 0);
+}
+
+/// ICU's confidence (0 to 100) that the bytes are Shift_JIS and EUC-JP.
+std::pair<int, int> DetectorConfidence(QByteArrayView bytes)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UCharsetDetector, void (*)(UCharsetDetector *)> detector(ucsdet_open(&status), ucsdet_close);
+    if (U_FAILURE(status))
+        return { 0, 0 };
+    ucsdet_setText(detector.get(), bytes.data(), int32_t(qMin<qsizetype>(bytes.size(), INT32_MAX)), &status);
+    int32_t count = 0;
+    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
+    int shiftJis = 0;
+    int eucJp = 0;
+    for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
+        const QByteArrayView name(ucsdet_getName(matches[i], &status));
+        const int confidence = ucsdet_getConfidence(matches[i], &status);
+        if (name == "Shift_JIS")
+            shiftJis = qMax(shiftJis, confidence);
+        else if (name == "EUC-JP")
+            eucJp = qMax(eucJp, confidence);
+    }
+    return { shiftJis, eucJp };
+}
+
+/// Both Japanese encodings read the bytes: the detector decides when it can
+/// tell them apart, otherwise the reading that looks less odd; Shift_JIS, what
+/// Windows writes, when nothing tells.
+const Candidate &Choose(QByteArrayView bytes, const Candidate &shiftJis, const Candidate &eucJp)
+{
+    const auto [shiftJisConfidence, eucJpConfidence] = DetectorConfidence(bytes);
+    if (shiftJisConfidence != eucJpConfidence)
+        return shiftJisConfidence > eucJpConfidence ? shiftJis : eucJp;
+    return Oddity(eucJp.decoded.text) < Oddity(shiftJis.decoded.text) ? eucJp : shiftJis;
+}
+
+} // namespace
+
+qsizetype ControlCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x20)
+            count += c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f';
+        else
+            count += c >= 0x7F && c < 0xA0;
+    }
+    return count;
+}
+
+Reading Read(QByteArrayView bytes, const CharsetConverter::Decoded &utf8)
+{
+    Candidate utf8Candidate { Encoding::Utf8, utf8, utf8.errors + ControlCount(utf8.text) };
+    const Candidate *chosen = &utf8Candidate;
+    Candidate shiftJis { Encoding::ShiftJis, {} };
+    Candidate eucJp { Encoding::EucJp, {} };
+    if (!MostlyUtf8(utf8)) {
+        shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes);
+        eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes);
+        if (shiftJis.errors == 0 && eucJp.errors == 0)
+            chosen = &Choose(bytes, shiftJis, eucJp);
+        else if (shiftJis.errors == 0)
+            chosen = &shiftJis;
+        else if (eucJp.errors == 0)
+            chosen = &eucJp;
+        else // none reads it all: UTF-8, unless another reads it with less than half its errors
+            for (const Candidate *other : { &shiftJis, &eucJp })
+                if (2 * other->errors < utf8Candidate.errors && other->errors < chosen->errors)
+                    chosen = other;
+    }
+
+    Reading reading;
+    reading.encoding = chosen->encoding;
+    reading.text = chosen->decoded.text;
+    reading.errors = chosen->errors;
+    const qsizetype controls = ControlCount(reading.text);
+    // Control characters are what binary data holds and notes do not; a
+    // reading with errors in more than one character of four is no text either.
+    reading.notText = controls > 0 || (reading.errors >= 4 && reading.errors * 4 > reading.text.size());
+    return reading;
+}
+
+} // namespace EncodingDetector
