@@ -40,23 +40,55 @@ bool MostlyUtf8(const CharsetConverter::Decoded &utf8)
     return wide >= 2 * utf8.errors;
 }
 
-/// How unlike a note a reading is: characters of the user-defined area, and
-/// half-width katakana mixed with other non-ASCII characters or with a sound
-/// mark where none can stand. A wrong reading of Shift_JIS or EUC-JP bytes
-/// shows these; a right one rarely does.
-qsizetype Oddity(QStringView text)
+/// Characters a short note rarely holds, counted on the bytes: JIS level-2
+/// kanji, JIS X 0212 and the vendor and user-defined areas. Wrong readings of
+/// the other encoding's bytes are full of them.
+qsizetype RareCharacters(QByteArrayView bytes, Encoding encoding)
 {
-    qsizetype userDefined = 0;
+    qsizetype rare = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar lead = uchar(bytes[i]);
+        if (encoding == Encoding::EucJp) {
+            if (lead < 0x80) {
+                ++i;
+            } else if (lead == 0x8E) {
+                i += 2;
+            } else if (lead == 0x8F) {
+                ++rare;
+                i += 3;
+            } else {
+                rare += lead >= 0xD0; // row 48 on: level 2 and beyond
+                i += 2;
+            }
+        } else {
+            if (lead < 0x80 || (lead >= 0xA1 && lead <= 0xDF)) {
+                ++i;
+            } else {
+                rare += lead >= 0x99 && lead != 0xFF; // row 49 on: level 2 and beyond
+                i += 2;
+            }
+        }
+    }
+    return rare;
+}
+
+/// How unlike a note a reading is: rare characters, half-width katakana mixed
+/// with other non-ASCII characters, sound marks where none can stand, and
+/// half-width ､ or ･ before a letter.
+qsizetype Oddity(QByteArrayView bytes, const Candidate &candidate)
+{
     qsizetype halfWidth = 0;
     qsizetype otherWide = 0;
     qsizetype badMarks = 0;
     char16_t previous = 0;
-    for (const QChar qc : text) {
+    for (const QChar qc : candidate.decoded.text) {
         const char16_t c = qc.unicode();
-        if (c >= 0xE000 && c <= 0xF8FF)
-            ++userDefined;
         if (IsHalfWidthKatakana(c)) {
             ++halfWidth;
+            // EUC-JP kana are A4 or A5 and a byte: read as Shift_JIS, ､ or ･
+            // before every letter.
+            if ((previous == 0xFF64 || previous == 0xFF65) && c >= 0xFF66 && c <= 0xFF9D)
+                ++badMarks;
             // ﾞ follows ｳ, ｶ to ﾄ, ﾊ to ﾎ; ﾟ follows ﾊ to ﾎ.
             const bool voiced = previous == 0xFF73 || (previous >= 0xFF76 && previous <= 0xFF84)
                 || (previous >= 0xFF8A && previous <= 0xFF8E);
@@ -68,7 +100,21 @@ qsizetype Oddity(QStringView text)
         }
         previous = c;
     }
-    return userDefined + badMarks + (otherWide > 0 ? halfWidth : 0);
+    return RareCharacters(bytes, candidate.encoding) + badMarks + (otherWide > 0 ? halfWidth : 0);
+}
+
+/// Only half-width katakana (and ASCII): in EUC-JP each of them is 8E and a
+/// byte, which Shift_JIS reads as kanji of one row only.
+bool HalfWidthOnly(QStringView text)
+{
+    bool any = false;
+    for (const QChar c : text) {
+        if (IsHalfWidthKatakana(c.unicode()))
+            any = true;
+        else if (c.unicode() >= 0x80)
+            return false;
+    }
+    return any;
 }
 
 /// ICU's confidence (0 to 100) that the bytes are Shift_JIS and EUC-JP.
@@ -94,15 +140,18 @@ std::pair<int, int> DetectorConfidence(QByteArrayView bytes)
     return { shiftJis, eucJp };
 }
 
-/// Both Japanese encodings read the bytes: the detector decides when it can
-/// tell them apart, otherwise the reading that looks less odd; Shift_JIS, what
-/// Windows writes, when nothing tells.
+/// Both Japanese encodings read the bytes: the detector decides when it has
+/// evidence (above 10, its score for "a few double-byte characters, nothing
+/// wrong"); otherwise the reading that looks less odd; Shift_JIS, what Windows
+/// writes, when nothing tells.
 const Candidate &Choose(QByteArrayView bytes, const Candidate &shiftJis, const Candidate &eucJp)
 {
     const auto [shiftJisConfidence, eucJpConfidence] = DetectorConfidence(bytes);
-    if (shiftJisConfidence != eucJpConfidence)
+    if (qMax(shiftJisConfidence, eucJpConfidence) > 10 && shiftJisConfidence != eucJpConfidence)
         return shiftJisConfidence > eucJpConfidence ? shiftJis : eucJp;
-    return Oddity(eucJp.decoded.text) < Oddity(shiftJis.decoded.text) ? eucJp : shiftJis;
+    if (HalfWidthOnly(eucJp.decoded.text))
+        return eucJp;
+    return Oddity(bytes, eucJp) < Oddity(bytes, shiftJis) ? eucJp : shiftJis;
 }
 
 } // namespace
