@@ -1,5 +1,6 @@
 // The note file's decoding and line-break normalisation on arbitrary bytes:
-// what the memo receives, and what a save then a load gives back.
+// what the memo receives, and what a save then a load gives back, in every
+// encoding a save may be asked for.
 #include "FuzzCheck.h"
 
 #include "board/BoardFile.h"
@@ -13,6 +14,36 @@ QString Describe(const QString &expected, const QString &actual)
     return QStringLiteral("expected \"%1\", got \"%2\"").arg(Escaped(expected), Escaped(actual));
 }
 
+bool IsUtf16(Encoding encoding)
+{
+    return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
+}
+
+/// What Encode writes loads back as the same text, in the encoding it reports,
+/// whole; and saving that again, untouched, keeps every byte.
+void CheckSave(const QString &text, Encoding asked, const QByteArray &loaded)
+{
+    Encoding used = Encoding::Utf8;
+    const QByteArray saved = BoardFile::Encode(text, asked, loaded, &used);
+    Require(used == asked || used == Encoding::Utf8 || used == Encoding::Utf8Bom,
+            "a save writes the encoding asked for, or UTF-8");
+    if (!IsUtf16(used)) {
+        Require(!saved.contains('\0'), "a saved note holds no NUL");
+        Require(saved.count("\r\n") == text.count(QLatin1Char('\n')), "every line break is written as CR LF");
+        Require(saved.count('\r') == saved.count("\r\n") && saved.count('\n') == saved.count("\r\n"),
+                "no lone CR or LF is written");
+    }
+
+    const BoardFile::Content reloaded = BoardFile::Decode(saved);
+    Require(reloaded.text == text, "a saved note loads as the text that was saved", Describe(text, reloaded.text));
+    Require(reloaded.encoding == used, "a saved note loads in the encoding the save reported");
+    Require(!reloaded.lossy && !reloaded.notText, "a saved note loads whole");
+
+    Encoding usedAgain = Encoding::Utf8;
+    const QByteArray savedAgain = BoardFile::Encode(reloaded.text, reloaded.encoding, saved, &usedAgain);
+    Require(savedAgain == saved && usedAgain == used, "an untouched note is saved byte for byte as it was read");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -22,28 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     Require(!loaded.text.contains(QLatin1Char('\r')), "the memo receives no CR: every line break is \"\\n\"");
     Require(!loaded.text.contains(QChar(0)), "the memo's text ends at the first NUL");
-    if (!bytes.contains('\0') && !bytes.contains('\r'))
-        Require(loaded.text.count(QLatin1Char('\n')) == bytes.count('\n'), "each LF is one line break",
-                Escaped(loaded.text));
-
-    for (const Encoding asked : {Encoding::Utf8, Encoding::ShiftJis}) {
-        Encoding used = Encoding::Utf8;
-        const QByteArray saved = BoardFile::Encode(loaded.text, asked, &used);
-        Require(asked == Encoding::ShiftJis || used == Encoding::Utf8, "UTF-8 asked, UTF-8 written");
-        Require(!saved.contains('\0'), "a saved note holds no NUL");
-        Require(saved.count("\r\n") == loaded.text.count(QLatin1Char('\n')), "every line break is written as CR LF");
-        Require(saved.count('\r') == saved.count("\r\n") && saved.count('\n') == saved.count("\r\n"),
-                "no lone CR or LF is written");
-
-        // What was saved reads back as the same text ...
-        const BoardFile::Content reloaded = BoardFile::Decode(saved);
-        Require(reloaded.text == loaded.text, "a saved note loads as the text that was saved",
-                Describe(loaded.text, reloaded.text));
-        // ... and saving it again, untouched, keeps every byte.
-        Encoding usedAgain = Encoding::Utf8;
-        const QByteArray savedAgain = BoardFile::Encode(reloaded.text, reloaded.encoding, &usedAgain);
-        if (reloaded.encoding == used)
-            Require(savedAgain == saved, "an untouched note is saved byte for byte as it was read");
+    Require(!loaded.notText || loaded.lossy, "a note that is not text is not shown whole");
+    const bool utf16Marked = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!utf16Marked) {
+        Require(!bytes.contains('\0') || loaded.notText, "a NUL byte makes a note not text");
+        if (!bytes.contains('\0') && !bytes.contains('\r'))
+            Require(loaded.text.count(QLatin1Char('\n')) == bytes.count('\n'), "each LF is one line break",
+                    Escaped(loaded.text));
     }
+
+    // The loaded encoding with the loaded bytes (a save of the note as read),
+    // and every other encoding a save may be asked for.
+    CheckSave(loaded.text, loaded.encoding, bytes);
+    for (const Encoding asked : { Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16LE, Encoding::Utf16BE,
+                                  Encoding::ShiftJis, Encoding::EucJp })
+        CheckSave(loaded.text, asked, QByteArray());
+    // An edit that adds characters with two Shift_JIS codes, keeping the loaded ones.
+    CheckSave(QStringLiteral("纊ⅰ∵\n") + loaded.text, loaded.encoding, bytes);
     return 0;
 }
