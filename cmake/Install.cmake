@@ -35,8 +35,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "mivaro <noteria@mivaro.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.mivaro.example/noteria/)
-# The Qt and C++ libraries come from dpkg-shlibdeps; the SVG plugins are loaded
-# at run time and the Japanese face is only named, so neither shows in the binary.
+# The Qt, ICU (the note's encodings) and C++ libraries come from dpkg-shlibdeps;
+# the SVG plugins are loaded at run time and the Japanese face is only named, so
+# neither shows in the binary.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libqt6svg6")
 # Japanese captions of Qt's standard buttons, and a native Wayland window.

@@ -40,7 +40,7 @@ expect_equal "Maintainer" "mivaro <noteria@mivaro.example>" "$(dpkg-deb -f "$deb
 # The package names of Depends, without versions, one a line.
 dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//' >"$scratch/depends.txt"
 # Named by hand: the font and the SVG plugins; found by shlibdeps: the rest.
-for dependency in fonts-ipafont-gothic libqt6svg6 libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+for dependency in fonts-ipafont-gothic libqt6svg6 libqt6widgets6 libqt6gui6 libqt6core6 libicu72 libc6 libstdc++6; do
     grep -Fxq "$dependency" "$scratch/depends.txt" && pass "depends on $dependency" \
         || fail "Depends lacks $dependency: $(paste -sd, "$scratch/depends.txt")"
 done
