@@ -4,9 +4,11 @@
 
 #include "board/CharsetConverter.h"
 #include "board/EncodingDetector.h"
+#include "board/Utf8Scan.h"
 
 #include <QHash>
-#include <QSet>
+
+#include <vector>
 
 namespace BoardFile {
 
@@ -76,8 +78,9 @@ Content Decode8Bit(QByteArrayView bytes)
         content.lossy = content.notText = true;
     }
 
-    const CharsetConverter::Decoded utf8 = CharsetConverter::Decode(CharsetConverter::kUtf8, bytes);
-    if (marked || utf8.errors == 0) {
+    const Utf8Scan scan = marked ? Utf8Scan() : ScanUtf8(bytes);
+    if (marked || scan.valid()) {
+        const CharsetConverter::Decoded utf8 = CharsetConverter::DecodeUtf8(bytes);
         // A byte-order mark says UTF-8, even when bad bytes follow.
         content.encoding = marked ? Encoding::Utf8Bom : Encoding::Utf8;
         content.text = utf8.text;
@@ -86,7 +89,7 @@ Content Decode8Bit(QByteArrayView bytes)
         return content;
     }
     // Only here, for bytes that are neither marked nor UTF-8, does the detector run.
-    const EncodingDetector::Reading reading = EncodingDetector::Read(bytes, utf8);
+    const EncodingDetector::Reading reading = EncodingDetector::Read(bytes, scan);
     content.encoding = reading.encoding;
     content.text = reading.text;
     content.lossy = content.lossy || reading.errors > 0;
@@ -102,8 +105,9 @@ QHash<char32_t, QByteArray> CodesKeptFrom(const QByteArray &loaded, const char *
     QHash<char32_t, QByteArray> kept;
     qsizetype end = loaded.indexOf('\0');
     const QByteArrayView bytes = QByteArrayView(loaded).first(end < 0 ? loaded.size() : end);
-    const CharsetConverter::Decoded decoded = CharsetConverter::Decode(converter, bytes, true);
-    QSet<char32_t> seen;
+    const CharsetConverter::Decoded decoded = CharsetConverter::Decode(converter, bytes, -1, true);
+    // Each character is looked at once; a table, as a note has millions of them.
+    std::vector<bool> seen(0x110000, false);
     const QString &text = decoded.text;
     for (qsizetype i = 0; i < text.size();) {
         const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
@@ -111,8 +115,9 @@ QHash<char32_t, QByteArray> CodesKeptFrom(const QByteArray &loaded, const char *
         const qsizetype start = decoded.starts.at(i);
         end = next < text.size() ? decoded.starts.at(next) : bytes.size();
         const char32_t codePoint = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-        if (end - start > 1 && codePoint != QChar::ReplacementCharacter && !seen.contains(codePoint)) {
-            seen.insert(codePoint);
+        const bool known = start >= 0 && end <= bytes.size(); // ICU gives -1 where it cannot tell
+        if (known && end - start > 1 && codePoint != QChar::ReplacementCharacter && !seen[codePoint]) {
+            seen[codePoint] = true;
             const QByteArray own = bytes.sliced(start, end - start).toByteArray();
             const auto usual = CharsetConverter::Encode(converter, QStringView(text).sliced(i, next - i));
             if (usual && *usual != own)

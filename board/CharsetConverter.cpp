@@ -1,5 +1,7 @@
 #include "board/CharsetConverter.h"
 
+#include <QStringDecoder>
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
@@ -23,14 +25,26 @@ Converter Open(const char *name)
     return U_SUCCESS(status) ? std::move(converter) : Converter();
 }
 
+struct ErrorCount
+{
+    qsizetype count = 0;
+    qsizetype limit = -1;
+};
+
 /// Counts what cannot be read and puts one U+FFFD in its place (ICU's own
-/// substitute for some code pages would be U+001A, a control character).
+/// substitute for some code pages would be U+001A, a control character);
+/// past the limit, leaves the error standing, which ends the conversion.
 void CountAndReplace(const void *context, UConverterToUnicodeArgs *args, const char *, int32_t,
                      UConverterCallbackReason reason, UErrorCode *status)
 {
     if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR)
         return;
-    ++*static_cast<qsizetype *>(const_cast<void *>(context));
+    auto *errors = static_cast<ErrorCount *>(const_cast<void *>(context));
+    if (errors->limit >= 0 && errors->count >= errors->limit) {
+        ++errors->count;
+        return;
+    }
+    ++errors->count;
     const UChar replacement = 0xFFFD;
     *status = U_ZERO_ERROR;
     ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
@@ -38,7 +52,7 @@ void CountAndReplace(const void *context, UConverterToUnicodeArgs *args, const c
 
 } // namespace
 
-Decoded Decode(const char *name, QByteArrayView bytes, bool withStarts)
+Decoded Decode(const char *name, QByteArrayView bytes, qsizetype maxErrors, bool withStarts)
 {
     Decoded result;
     Converter converter = Open(name);
@@ -48,29 +62,56 @@ Decoded Decode(const char *name, QByteArrayView bytes, bool withStarts)
         return result;
     }
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setToUCallBack(converter.get(), CountAndReplace, &result.errors, nullptr, nullptr, &status);
+    ErrorCount errors { 0, maxErrors };
+    ucnv_setToUCallBack(converter.get(), CountAndReplace, &errors, nullptr, nullptr, &status);
 
-    // No byte of these encodings gives more than two UTF-16 units.
-    result.text.resize(2 * bytes.size() + 2);
+    // Room for one UTF-16 unit a byte, which these encodings do not pass;
+    // more when a converter does.
     QList<int32_t> starts;
-    if (withStarts)
-        starts.resize(result.text.size());
-    UChar *target = reinterpret_cast<UChar *>(result.text.data());
-    UChar *const targetStart = target;
+    qsizetype written = 0;
     const char *source = bytes.data();
-    ucnv_toUnicode(converter.get(), &target, targetStart + result.text.size(), &source, bytes.data() + bytes.size(),
-                   withStarts ? starts.data() : nullptr, true, &status);
-    result.text.truncate(target - targetStart);
-    if (U_FAILURE(status)) { // cannot happen with the room given; never show a partial text as whole
-        result.text += QChar::ReplacementCharacter;
-        ++result.errors;
+    const char *const sourceEnd = bytes.data() + bytes.size();
+    qsizetype room = bytes.size() + 16;
+    for (;;) {
+        result.text.resize(room);
+        if (withStarts)
+            starts.resize(room);
+        UChar *const targetStart = reinterpret_cast<UChar *>(result.text.data()) + written;
+        UChar *target = targetStart;
+        const char *const callStart = source;
+        status = U_ZERO_ERROR;
+        ucnv_toUnicode(converter.get(), &target, reinterpret_cast<UChar *>(result.text.data()) + room, &source,
+                       sourceEnd, withStarts ? starts.data() + written : nullptr, true, &status);
+        if (withStarts) // ICU counts from where this call began
+            for (qsizetype i = written; i < written + (target - targetStart); ++i)
+                starts[i] += int32_t(callStart - bytes.data());
+        written += target - targetStart;
+        if (status != U_BUFFER_OVERFLOW_ERROR)
+            break;
+        room *= 2;
+    }
+    result.text.truncate(written);
+    result.errors = errors.count;
+    if (U_FAILURE(status)) { // too many errors
+        result.complete = false;
+        result.errors = qMax<qsizetype>(result.errors, 1);
     }
     if (withStarts) {
-        result.starts.reserve(result.text.size());
-        for (qsizetype i = 0; i < result.text.size(); ++i)
-            result.starts.append(i < starts.size() ? qsizetype(starts.at(i)) : bytes.size());
+        starts.resize(written);
+        result.starts = std::move(starts);
     }
     return result;
+}
+
+Decoded DecodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    Decoded utf8;
+    utf8.text = decoder.decode(bytes);
+    // Broken UTF-8 goes through ICU, which gives one U+FFFD for a cut sequence
+    // where Qt gives one a byte.
+    return decoder.hasError() ? Decode(kUtf8, bytes) : utf8;
 }
 
 std::optional<QByteArray> Encode(const char *name, QStringView text)

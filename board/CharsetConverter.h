@@ -25,10 +25,17 @@ struct Decoded
 {
     QString text;            // each sequence it could not read as one U+FFFD
     qsizetype errors = 0;    // how many such sequences
-    QList<qsizetype> starts; // when asked: for each UTF-16 unit of text, the byte it starts at
+    bool complete = true;    // false: stopped after more errors than allowed; text is partial
+    QList<int32_t> starts;   // when asked: for each UTF-16 unit of text, the byte it starts at
 };
 
-Decoded Decode(const char *converter, QByteArrayView bytes, bool withStarts = false);
+/// Reads `bytes`. With `maxErrors` at 0 or more, stops at the error after that
+/// many: a reading that bad is not wanted, and errors are slow to go through.
+Decoded Decode(const char *converter, QByteArrayView bytes, qsizetype maxErrors = -1, bool withStarts = false);
+
+/// UTF-8, valid through Qt's own decoder (faster than ICU's); a leading
+/// U+FEFF stays a character.
+Decoded DecodeUtf8(QByteArrayView bytes);
 
 /// The bytes of `text`, or nothing when the converter has no code for one of
 /// its characters (no look-alike substitutes).

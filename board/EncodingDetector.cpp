@@ -1,5 +1,7 @@
 #include "board/EncodingDetector.h"
 
+#include "board/CharsetConverter.h"
+
 #include <unicode/ucsdet.h>
 
 #include <memory>
@@ -17,10 +19,13 @@ struct Candidate
     qsizetype errors = 0;
 };
 
-Candidate Read(Encoding encoding, const char *converter, QByteArrayView bytes)
+/// A reading with at most `maxErrors` errors, else one that has lost (its
+/// errors count as one more than allowed).
+Candidate Read(Encoding encoding, const char *converter, QByteArrayView bytes, qsizetype maxErrors)
 {
-    Candidate candidate { encoding, CharsetConverter::Decode(converter, bytes) };
-    candidate.errors = candidate.decoded.errors + ControlCount(candidate.decoded.text);
+    Candidate candidate { encoding, CharsetConverter::Decode(converter, bytes, maxErrors) };
+    candidate.errors = candidate.decoded.complete ? candidate.decoded.errors + ControlCount(candidate.decoded.text)
+                                                  : maxErrors + 1;
     return candidate;
 }
 
@@ -32,12 +37,9 @@ bool IsHalfWidthKatakana(char16_t c)
 /// A note that is mostly UTF-8: valid characters beyond two-byte sequences
 /// (kana, kanji: what Japanese text is made of, and what Shift_JIS or EUC-JP
 /// bytes rarely form by chance) at least twice as many as broken sequences.
-bool MostlyUtf8(const CharsetConverter::Decoded &utf8)
+bool MostlyUtf8(const Utf8Scan &utf8)
 {
-    qsizetype wide = 0;
-    for (const QChar c : utf8.text)
-        wide += c.unicode() >= 0x800 && c != QChar::ReplacementCharacter && !c.isLowSurrogate();
-    return wide >= 2 * utf8.errors;
+    return utf8.wide >= 2 * utf8.errors;
 }
 
 /// Characters a short note rarely holds, counted on the bytes: JIS level-2
@@ -169,15 +171,20 @@ qsizetype ControlCount(QStringView text)
     return count;
 }
 
-Reading Read(QByteArrayView bytes, const CharsetConverter::Decoded &utf8)
+Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
 {
-    Candidate utf8Candidate { Encoding::Utf8, utf8, utf8.errors + ControlCount(utf8.text) };
+    // UTF-8's text is only built when it is chosen.
+    Candidate utf8Candidate { Encoding::Utf8, {}, utf8.errors + utf8.controls };
     const Candidate *chosen = &utf8Candidate;
     Candidate shiftJis { Encoding::ShiftJis, {} };
     Candidate eucJp { Encoding::EucJp, {} };
     if (!MostlyUtf8(utf8)) {
-        shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes);
-        eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes);
+        // Only readings that could still win are read to the end: errors are
+        // slow to go through, and a wrong reading is full of them.
+        const qsizetype mostToWin = (utf8Candidate.errors - 1) / 2;
+        shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, mostToWin);
+        eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes,
+                     qMax<qsizetype>(0, qMin(mostToWin, shiftJis.errors - 1)));
         if (shiftJis.errors == 0 && eucJp.errors == 0)
             chosen = &Choose(bytes, shiftJis, eucJp);
         else if (shiftJis.errors == 0)
@@ -189,6 +196,9 @@ Reading Read(QByteArrayView bytes, const CharsetConverter::Decoded &utf8)
                 if (2 * other->errors < utf8Candidate.errors && other->errors < chosen->errors)
                     chosen = other;
     }
+
+    if (chosen == &utf8Candidate)
+        utf8Candidate.decoded = CharsetConverter::DecodeUtf8(bytes);
 
     Reading reading;
     reading.encoding = chosen->encoding;

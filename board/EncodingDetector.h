@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/BoardFile.h"
-#include "board/CharsetConverter.h"
+#include "board/Utf8Scan.h"
 
 #include <QByteArrayView>
 
@@ -19,8 +19,8 @@ struct Reading
     bool notText = false;  // no candidate explains the bytes
 };
 
-/// `utf8` is the bytes read as UTF-8, which the caller has already done.
-Reading Read(QByteArrayView bytes, const CharsetConverter::Decoded &utf8);
+/// `utf8` is the caller's pass over the bytes as UTF-8.
+Reading Read(QByteArrayView bytes, const Utf8Scan &utf8);
 
 /// Characters that text files do not hold: C0 controls other than tab, line
 /// breaks and form feed, DEL and the C1 controls.
