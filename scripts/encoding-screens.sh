@@ -39,5 +39,6 @@ for fixture in utf8.txt utf16le-bom.txt shiftjis-20.txt eucjp-20.txt eucjp-halfw
     pid=$(cat "$folder/pid")
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
     echo "$out/${fixture%.*}.png"
 done
