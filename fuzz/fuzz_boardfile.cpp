@@ -45,5 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (reloaded.encoding == used)
             Require(savedAgain == saved, "an untouched note is saved byte for byte as it was read");
     }
+
+    // What a save writes for a note the program accepts: untouched, the very
+    // bytes that were read; edited, a text that reads back as typed.
+    if (bytes.size() <= BoardFile::MaxBytes && BoardFile::ExceededLimit(loaded.text, bytes.size()) == BoardFile::Limit::None) {
+        BoardFile::Content read = loaded;
+        read.bytes = bytes;
+        Require(BoardFile::BytesToSave(read.text, read) == bytes, "an untouched save writes the loaded bytes");
+        const QString edited = read.text + QStringLiteral("\u3042");
+        Require(BoardFile::Decode(BoardFile::BytesToSave(edited, read)).text == edited,
+                "an edited save reads back as the text typed");
+    }
     return 0;
 }
