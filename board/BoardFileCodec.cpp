@@ -85,6 +85,8 @@ Content Decode(const QByteArray &bytes)
         }
     }
     content.text = NormalizeLineBreaks(content.text);
+    // Bytes after a NUL, or bytes no encoding here explains, are not shown.
+    content.lossy = nul >= 0 || (!utf8.valid && content.encoding == Encoding::Utf8);
     return content;
 }
 
