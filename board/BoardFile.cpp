@@ -157,7 +157,15 @@ QByteArray BytesToSave(const QString &text, const Content &loaded, Encoding *use
             *used = loaded.encoding;
         return loaded.bytes;
     }
-    return Encode(text, loaded.encoding, used);
+    Encoding written = Encoding::Utf8;
+    QByteArray bytes = Encode(text, loaded.encoding, &written);
+    // A note read with a byte-order mark keeps it.
+    const char bom[] = "\xEF\xBB\xBF";
+    if (written == Encoding::Utf8 && loaded.bytes.startsWith(bom) && !bytes.startsWith(bom))
+        bytes.prepend(bom);
+    if (used)
+        *used = written;
+    return bytes;
 }
 
 Encoding Save(const QString &text, const Content &loaded)

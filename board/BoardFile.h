@@ -38,9 +38,9 @@ enum class Limit { None, Bytes, Lines, LineLength };
 // Chosen so that the largest note of any shape still shows and saves in a
 // moment: the memo's cost grows with its lines, and the layout of one line
 // with its length.
-constexpr qint64 MaxBytes = 16 * 1024 * 1024;
-constexpr qsizetype MaxLines = 200000;
-constexpr qsizetype MaxLineLength = 1000000;
+constexpr qint64 MaxBytes = 8 * 1024 * 1024;
+constexpr qsizetype MaxLines = 100000;
+constexpr qsizetype MaxLineLength = 50000;
 
 /// The file's name, relative to the current directory.
 QString FileName();

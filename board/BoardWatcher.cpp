@@ -9,7 +9,8 @@
 #include <utility>
 
 namespace {
-// Long enough that an editor's write, rename and clean-up are seen as one.
+// Long enough that an editor's write, rename and clean-up are mostly seen as
+// one; a half-written note shown for a moment is followed by the whole one.
 constexpr int kSettleMs = 100;
 } // namespace
 
@@ -32,10 +33,16 @@ void BoardWatcher::start()
     // The folder tells of a file created, removed or renamed over board.txt;
     // the file itself of writes in place.
     m_watcher->addPath(QDir::currentPath());
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_settle.start(); });
+    // Not restarted by later events: a folder that never rests (a log
+    // written into it) still lets the note be looked at.
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!m_settle.isActive())
+            m_settle.start();
+    });
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
         m_written = true;
-        m_settle.start();
+        if (!m_settle.isActive())
+            m_settle.start();
     });
     rewatch();
 }

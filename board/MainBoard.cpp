@@ -80,11 +80,18 @@ QChar TMainForm::LoadBoard()
         return QLatin1Char('1');
     }
     PanelNoFile->hide();
-    MainMemo->clear();
     // Until the file has been read, what it holds has not been seen.
     forgetNote(BoardFile::Snapshot::Unreadable);
-    BoardFile::Content content = BoardFile::Load();
-    SetMemoText(MainMemo, content.text);
+    BoardFile::Content content;
+    try {
+        content = BoardFile::Load();
+    } catch (const NoteriaError &) {
+        MainMemo->clear();
+        throw;
+    }
+    // The text just saved is not laid out again.
+    if (content.text != MemoText(MainMemo))
+        SetMemoText(MainMemo, content.text);
     adoptNote(std::move(content));
     tellOfLosses();
     return QLatin1Char('0');

@@ -232,6 +232,8 @@ private slots:
     void untouchedSaveKeepsBytes();
     void editedSaveKeepsCharacters_data();
     void editedSaveKeepsCharacters();
+    void editedNoteKeepsByteOrderMark();
+    void editedShiftJisKeepsNecCodes();
     void memoTextSurvivesEditing();
     void lossyNoteToldOnceAndSaveAsks();
     void failedDeleteReported_data();
@@ -634,6 +636,35 @@ void TestBoardIntegrity::editedSaveKeepsCharacters()
     QVERIFY(!form.isEditMode());
     QCOMPARE(ReadBoard(), BoardFile::Encode(text + QStringLiteral("追記"), Encoding::Utf8));
     QCOMPARE(MemoText(form.MainMemo), text + QStringLiteral("追記"));
+}
+
+void TestBoardIntegrity::editedNoteKeepsByteOrderMark()
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    m_board.folder->writeFile(kBoard, bom + QStringLiteral("メモ").toUtf8());
+    TMainForm &form = m_board.showExposed();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    AppendTyped(form, QStringLiteral("追記"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard(), bom + QStringLiteral("メモ追記").toUtf8());
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("メモ追記"));
+}
+
+void TestBoardIntegrity::editedShiftJisKeepsNecCodes()
+{
+    // お知らせ, then 纊 and ⅰ by their NEC-selected IBM codes ED40 and EEEF,
+    // as Windows writes them; a character typed after them: あ (82A0).
+    const QByteArray note = QByteArray::fromHex("82a8926d82e782b9ed40eeef");
+    m_board.folder->writeFile(kBoard, note);
+    TMainForm &form = m_board.showExposed();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    AppendTyped(form, QStringLiteral("あ"));
+    m_board.prompter->answer(IDYES);   // should the note have been shown with losses
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QEXPECT_FAIL("", "Qt's Shift_JIS converter does not read the NEC-selected IBM codes as Windows writes them", Continue);
+    QCOMPARE(ReadBoard(), note + QByteArray::fromHex("82a0"));
 }
 
 void TestBoardIntegrity::memoTextSurvivesEditing()
