@@ -5,11 +5,11 @@
 # chosen). Builds the program (Release), runs it under its own Xvfb with
 # openbox, drives it with xdotool and leaves screenshots to look at.
 #
-#   scripts/try_board_changes.sh [screenshot folder, default ./board-changes]
+#   [NOTERIA_BUILD=build folder] scripts/try_board_changes.sh [screenshot folder, default ./board-changes]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 shots=$(mkdir -p "${1:-board-changes}" && cd "${1:-board-changes}" && pwd)
-build="$root/build/release"
+build=${NOTERIA_BUILD:-$root/build/release}   # a Release build folder
 
 "$root/scripts/deps.sh" xvfb openbox xdotool imagemagick
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

@@ -663,7 +663,7 @@ void TestBoardIntegrity::editedShiftJisKeepsNecCodes()
     m_board.prompter->answer(IDYES);   // should the note have been shown with losses
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     QVERIFY(!form.isEditMode());
-    QEXPECT_FAIL("", "Qt's Shift_JIS converter does not read the NEC-selected IBM codes as Windows writes them", Continue);
+    QEXPECT_FAIL("", "Qt's Shift_JIS encoder writes 纊 and ⅰ with the IBM codes FA5C, FA40", Continue);
     QCOMPARE(ReadBoard(), note + QByteArray::fromHex("82a0"));
 }
 
