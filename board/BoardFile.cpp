@@ -20,17 +20,69 @@ NoteriaError SaveError(const QString &reason)
     return NoteriaError(QStringLiteral("%1 に保存できません。%2").arg(FileName(), reason));
 }
 
-NoteriaError TooLargeError()
+/// What the memo holds at most, in words for the user.
+QString LimitText(Limit limit)
 {
-    return NoteriaError(QStringLiteral("%1 は大きすぎて表示できません（%2 MB まで）")
-                            .arg(FileName())
-                            .arg(MaxBytes / (1024 * 1024)));
+    switch (limit) {
+    case Limit::Lines:
+        return QStringLiteral("%1 行まで").arg(MaxLines);
+    case Limit::LineLength:
+        return QStringLiteral("1 行 %1 文字まで").arg(MaxLineLength);
+    case Limit::Bytes:
+    case Limit::None:
+        break;
+    }
+    return QStringLiteral("%1 MB まで").arg(MaxBytes / (1024 * 1024));
+}
+
+QString LimitReason(Limit limit)
+{
+    switch (limit) {
+    case Limit::Lines:
+        return QStringLiteral("行が多すぎて");
+    case Limit::LineLength:
+        return QStringLiteral("長すぎる行があって");
+    case Limit::Bytes:
+    case Limit::None:
+        break;
+    }
+    return QStringLiteral("大きすぎて");
+}
+
+NoteriaError TooLargeToShow(Limit limit)
+{
+    return NoteriaError(QStringLiteral("%1 は%2表示できません（%3）").arg(FileName(), LimitReason(limit), LimitText(limit)));
+}
+
+NoteriaError TooLargeToSave(Limit limit)
+{
+    return NoteriaError(
+        QStringLiteral("メモが%1 %2 に保存できません（%3）").arg(LimitReason(limit), FileName(), LimitText(limit)));
 }
 
 QString NotRegularReason(const QFileInfo &info)
 {
     return info.isDir() ? QStringLiteral("同じ名前のフォルダーがあります")
                         : QStringLiteral("通常のファイルではありません");
+}
+
+/// The characters the memo starts a new line (a block of its own) at.
+bool IsBlockBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+}
+
+Stamp StampOf(const QFileInfo &info)
+{
+    Stamp stamp;
+    stamp.exists = info.exists() || info.isSymLink();
+    if (stamp.exists) {
+        stamp.size = info.size();
+        stamp.modified = info.lastModified();
+        stamp.metadataChanged = info.metadataChangeTime();
+    }
+    return stamp;
 }
 
 } // namespace
@@ -47,28 +99,69 @@ bool Exists()
     return info.exists() || info.isSymLink();
 }
 
+Stamp CurrentStamp()
+{
+    return StampOf(QFileInfo(FileName()));
+}
+
+Limit ExceededLimit(const QString &text, qint64 byteCount)
+{
+    if (byteCount > MaxBytes)
+        return Limit::Bytes;
+    qsizetype lines = 1;
+    qsizetype lineStart = 0;
+    const qsizetype size = text.size();
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!IsBlockBreak(chars[i]))
+            continue;
+        if (++lines > MaxLines)
+            return Limit::Lines;
+        if (i - lineStart > MaxLineLength)
+            return Limit::LineLength;
+        lineStart = i + 1;
+    }
+    return size - lineStart > MaxLineLength ? Limit::LineLength : Limit::None;
+}
+
 Content Load()
 {
     const QFileInfo info(FileName());
+    const Stamp stamp = StampOf(info);
     // Checked before opening: opening a FIFO for reading would wait for a writer.
     if (!info.isFile())
         throw OpenError(info.exists() ? NotRegularReason(info)
                                       : QStringLiteral("ファイルが見つかりません"));
     if (info.size() > MaxBytes)
-        throw TooLargeError();
+        throw TooLargeToShow(Limit::Bytes);
 
     QFile file(FileName());
     if (!file.open(QIODevice::ReadOnly))
         throw OpenError(file.errorString());
-    const QByteArray bytes = file.readAll();
+    // Bounded: a file that has grown since the check is refused, not read whole.
+    QByteArray bytes = file.read(MaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw NoteriaError(QStringLiteral("%1 を読み込めません。%2").arg(FileName(), file.errorString()));
-    if (bytes.size() > MaxBytes) // grown since the check
-        throw TooLargeError();
-    return Decode(bytes);
+    Content content = Decode(bytes);
+    if (const Limit limit = ExceededLimit(content.text, bytes.size()); limit != Limit::None)
+        throw TooLargeToShow(limit);
+    content.bytes = std::move(bytes);
+    content.stamp = stamp;
+    return content;
 }
 
-Encoding Save(const QString &text, Encoding encoding)
+QByteArray BytesToSave(const QString &text, const Content &loaded, Encoding *used)
+{
+    if (text == loaded.text && !loaded.bytes.isEmpty()) {
+        if (used)
+            *used = loaded.encoding;
+        return loaded.bytes;
+    }
+    // Characters Shift_JIS can write two ways keep the code they were read in.
+    return Encode(text, loaded.encoding, loaded.bytes, used);
+}
+
+Encoding Save(const QString &text, const Content &loaded)
 {
     const QFileInfo info(FileName());
     // QSaveFile would rename its temporary file over a FIFO or a device.
@@ -76,7 +169,10 @@ Encoding Save(const QString &text, Encoding encoding)
         throw SaveError(NotRegularReason(info));
 
     Encoding used = Encoding::Utf8;
-    const QByteArray bytes = Encode(text, encoding, &used);
+    const QByteArray bytes = BytesToSave(text, loaded, &used);
+    // Nothing is written that the memo could not show again.
+    if (const Limit limit = ExceededLimit(text, bytes.size()); limit != Limit::None)
+        throw TooLargeToSave(limit);
 
     QSaveFile file(FileName());
     // Never write in place: a failure must leave the old note whole.
@@ -95,9 +191,43 @@ Encoding Save(const QString &text, Encoding encoding)
     return used;
 }
 
+Encoding Save(const QString &text, Encoding encoding)
+{
+    Content loaded;
+    loaded.encoding = encoding;
+    return Save(text, loaded);
+}
+
+Snapshot TakeSnapshot()
+{
+    Snapshot snapshot;
+    if (!Exists())
+        return snapshot;
+    snapshot.kind = Snapshot::Unreadable;
+    const QFileInfo info(FileName());
+    if (!info.isFile() || info.size() > MaxBytes)
+        return snapshot;
+    QFile file(FileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return snapshot;
+    QByteArray bytes = file.read(MaxBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxBytes)
+        return snapshot;
+    snapshot.kind = Snapshot::Bytes;
+    snapshot.bytes = std::move(bytes);
+    return snapshot;
+}
+
 void Delete()
 {
-    QFile::remove(FileName());
+    if (!Exists())
+        return;
+    QFile file(FileName());
+    if (file.remove())
+        return;
+    const QFileInfo info(FileName());
+    const QString reason = info.isDir() ? NotRegularReason(info) : file.errorString();
+    throw NoteriaError(QStringLiteral("%1 を削除できません。%2").arg(FileName(), reason));
 }
 
 } // namespace BoardFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 /// The note file "board.txt" in the current directory: read whole, written
@@ -12,13 +13,37 @@ namespace BoardFile {
 /// (CP932), EUC-JP.
 enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp };
 
+/// What a look at the file's entry tells without reading it; two equal stamps
+/// mean the file has very likely not been written in between.
+struct Stamp
+{
+    bool exists = false;
+    qint64 size = -1;
+    QDateTime modified;
+    QDateTime metadataChanged;
+
+    bool operator==(const Stamp &) const = default;
+};
+
 struct Content
 {
-    QString text;        // line breaks as "\n"; what the memo shows
-    Encoding encoding = Encoding::Utf8; // what a save writes by default
-    bool lossy = false;   // part of the bytes could not be shown (replaced, cut at a NUL, not text)
-    bool notText = false; // a NUL in a file without a UTF-16 byte-order mark, or bytes no encoding explains
+    QString text;          // line breaks as "\n"; what the memo shows
+    Encoding encoding = Encoding::Utf8;   // what a save of an edited text writes
+    bool lossy = false;    // part of the bytes could not be shown (replaced, cut at a NUL, not text)
+    bool notText = false;  // a NUL in a file without a UTF-16 byte-order mark, or bytes no encoding explains
+    QByteArray bytes;      // the bytes read: an untouched text is written back as these
+    Stamp stamp;           // the file's entry when it was read
 };
+
+/// Why a note is too large for the memo.
+enum class Limit { None, Bytes, Lines, LineLength };
+
+// Chosen so that the largest note of any shape still shows and saves in a
+// moment: the memo's cost grows with its lines, and the layout of one line
+// with its length.
+constexpr qint64 MaxBytes = 8 * 1024 * 1024;
+constexpr qsizetype MaxLines = 100000;
+constexpr qsizetype MaxLineLength = 50000;
 
 /// The file's name, relative to the current directory.
 QString FileName();
@@ -26,22 +51,46 @@ QString FileName();
 /// True when anything is there: a file, a directory, anything.
 bool Exists();
 
+/// The file's entry as it is now.
+Stamp CurrentStamp();
+
 /// Reads the note. Throws NoteriaError naming "board.txt" when it cannot be
 /// read (a directory, a FIFO, no permission), or the memo-size error when it is
-/// larger than MaxBytes (refused without reading it).
+/// larger than MaxBytes (refused without reading it) or its text is beyond the
+/// other limits.
 Content Load();
 
-/// Writes `text` ("\n" line breaks, written as CR LF; nothing added at the end)
-/// through a temporary file renamed over the old one: on any failure the old
-/// file is left as it was and NoteriaError naming "board.txt" is thrown.
-/// Written in `encoding` when it can hold the text, otherwise as UTF-8 (see
-/// Encode()). Returns the encoding written.
+/// The bytes a save of `text` writes over a note read as `loaded`: the bytes
+/// that were read when `text` is the text they were read as, otherwise the
+/// text encoded in the encoding they were read in.
+QByteArray BytesToSave(const QString &text, const Content &loaded, Encoding *used = nullptr);
+
+/// Writes BytesToSave(text, loaded) through a temporary file renamed over the
+/// old one: on any failure the old file is left as it was and NoteriaError
+/// naming "board.txt" is thrown; a note the memo could not show again is
+/// refused with the memo-size error and nothing written. Returns the encoding
+/// written.
+Encoding Save(const QString &text, const Content &loaded);
+/// Save over a note read in `encoding` whose bytes are not at hand.
 Encoding Save(const QString &text, Encoding encoding);
 
-/// Deletes the file; a failure is ignored.
+/// What the file holds at one moment, as far as overwriting it is concerned.
+struct Snapshot
+{
+    enum Kind { Absent, Unreadable, Bytes } kind = Absent;
+    QByteArray bytes;   // Bytes only
+
+    bool operator==(const Snapshot &) const = default;
+};
+/// Reads the file now; anything that Load would refuse is Unreadable.
+Snapshot TakeSnapshot();
+
+/// Deletes the file; nothing there is no error. Throws NoteriaError naming
+/// "board.txt" and the reason when something is there and stays.
 void Delete();
 
-constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+/// The first limit `text`, saved or read as `byteCount` bytes, goes past.
+Limit ExceededLimit(const QString &text, qint64 byteCount);
 
 // The pure steps, for tests and fuzzing.
 

@@ -3,7 +3,10 @@
 
 #include "board/BoardFile.h"
 #include "board/BoardMemo.h"
+#include "board/BoardWatcher.h"
+#include "board/MemoText.h"
 #include "platform/ColorText.h"
+#include "platform/NoteriaError.h"
 #include "platform/Prompter.h"
 
 #include <QAction>
@@ -73,14 +76,89 @@ QChar TMainForm::LoadBoard()
         MainMemo->clear();
         PanelNoFile->show();
         PanelNoFile->raise();
+        forgetNote(BoardFile::Snapshot::Absent);
         return QLatin1Char('1');
     }
     PanelNoFile->hide();
-    MainMemo->clear();
-    const BoardFile::Content content = BoardFile::Load();
-    MainMemo->setPlainText(content.text);
-    m_boardEncoding = content.encoding;
+    // Until the file has been read, what it holds has not been seen.
+    forgetNote(BoardFile::Snapshot::Unreadable);
+    BoardFile::Content content;
+    try {
+        content = BoardFile::Load();
+    } catch (const NoteriaError &) {
+        MainMemo->clear();
+        throw;
+    }
+    // The text just saved is not laid out again.
+    if (content.text != MemoText(MainMemo))
+        SetMemoText(MainMemo, content.text);
+    adoptNote(std::move(content));
+    tellOfLosses();
     return QLatin1Char('0');
+}
+
+void TMainForm::forgetNote(BoardFile::Snapshot::Kind kind)
+{
+    m_loaded = {};
+    m_loaded.stamp = BoardFile::CurrentStamp();
+    m_seen = {kind, {}};
+}
+
+void TMainForm::adoptNote(BoardFile::Content content)
+{
+    m_seen = {BoardFile::Snapshot::Bytes, content.bytes};
+    m_loaded = std::move(content);
+}
+
+void TMainForm::startWatchingBoard()
+{
+    m_watcher = new BoardWatcher(this);
+    connect(m_watcher, &BoardWatcher::changed, this, [this](bool written) { followBoardFile(written); });
+    m_watcher->start();
+}
+
+void TMainForm::followBoardFile(bool written)
+{
+    // In edit mode the user's text stays; the save asks.
+    if (isEditMode())
+        return;
+    const BoardFile::Stamp stamp = BoardFile::CurrentStamp();
+    if (!written && stamp == m_loaded.stamp)
+        return;
+    // A note removed from under the window stays shown, as it was last seen.
+    if (!stamp.exists)
+        return;
+    BoardFile::Content content;
+    try {
+        content = BoardFile::Load();
+    } catch (const NoteriaError &) {
+        // Kept as shown; a save asks before overwriting what could not be read.
+        m_loaded.stamp = stamp;
+        return;
+    }
+    if (m_seen.kind == BoardFile::Snapshot::Bytes && content.bytes == m_seen.bytes) {
+        m_loaded.stamp = content.stamp;
+        return;
+    }
+    SetMemoText(MainMemo, content.text);
+    PanelNoFile->hide();
+    adoptNote(std::move(content));
+}
+
+void TMainForm::tellOfLosses()
+{
+    if (!(m_loaded.lossy || m_loaded.notText))
+        return;
+    // Once for each note, not again when the same bytes are shown again.
+    const size_t note = qHash(m_loaded.bytes);
+    if (m_toldOfLosses == note)
+        return;
+    m_toldOfLosses = note;
+    MessageBox(m_loaded.notText ? QStringLiteral("board.txt は文字のファイルではないようです。\n"
+                                                 "表示している内容は、ファイルの中身とは違います。")
+                                : QStringLiteral("board.txt には、文字として表示できない部分があります。\n"
+                                                 "その部分は表示されていません。"),
+               QStringLiteral("掲示板表示注意"), MB_ICONWARNING);
 }
 
 void TMainForm::EditBtnClick()
@@ -91,6 +169,74 @@ void TMainForm::EditBtnClick()
     if (!BoardFile::Exists())
         TrashBtn->setEnabled(false);
     MainMemo->setFocus();
+    // A note that came in while the window showed it is told of here.
+    tellOfLosses();
+}
+
+namespace {
+
+bool AskOverwrite(const QString &text)
+{
+    return MessageBox(text + QStringLiteral("\n上書きしてよろしいですか？"), QStringLiteral("上書き確認"),
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+        == IDYES;
+}
+
+QString UnseenQuestion()
+{
+    return QStringLiteral("board.txt は読み込めなかったため、その内容は表示されていません。\n"
+                          "保存すると、その内容は失われます。");
+}
+
+/// The question to ask before overwriting `now` when the note was made from
+/// `seen`; empty when nothing the user has not seen would be lost.
+QString ChangeQuestion(const BoardFile::Snapshot &seen, const BoardFile::Snapshot &now)
+{
+    using BoardFile::Snapshot;
+    if (now == seen)
+        return now.kind == Snapshot::Unreadable ? UnseenQuestion() : QString();
+    if (now.kind == Snapshot::Absent) {
+        return seen.kind == Snapshot::Bytes
+            ? QStringLiteral("board.txt は、表示した後でほかのプログラムに削除されています。")
+            : QString();
+    }
+    if (seen.kind == Snapshot::Absent)
+        return QStringLiteral("board.txt は、編集を始めた後でほかのプログラムに作られています。\n"
+                              "保存すると、その内容は失われます。");
+    if (seen.kind == Snapshot::Unreadable)
+        return UnseenQuestion();
+    return QStringLiteral("board.txt は、表示した後でほかのプログラムに書き換えられています。\n"
+                          "保存すると、その変更は失われます。");
+}
+
+} // namespace
+
+bool TMainForm::confirmOverwrite(const QString &text)
+{
+    // An untouched note writes back the bytes it was read from: nothing is lost.
+    if ((m_loaded.lossy || m_loaded.notText) && text != m_loaded.text
+        && !AskOverwrite(m_loaded.notText ? QStringLiteral("board.txt は文字のファイルではないようです。\n"
+                                                           "保存すると、元の内容は失われます。")
+                                          : QStringLiteral("board.txt には、表示できなかった部分があります。\n"
+                                                           "保存すると、その部分は失われます。")))
+        return false;
+
+    // The file as it is now against what the note was made from; asked again
+    // when it changes once more while the question is open.
+    BoardFile::Snapshot expected = m_seen;
+    bool agreed = false;
+    for (;;) {
+        const BoardFile::Snapshot now = BoardFile::TakeSnapshot();
+        if (agreed && now == expected)
+            return true;
+        const QString question = ChangeQuestion(expected, now);
+        if (question.isEmpty())
+            return true;
+        if (!AskOverwrite(question))
+            return false;
+        expected = now;
+        agreed = true;
+    }
 }
 
 void TMainForm::SaveBtnClick()
@@ -101,8 +247,11 @@ void TMainForm::SaveBtnClick()
                    QStringLiteral("掲示板設置条件不適合"), MB_ICONWARNING);
         return;
     }
+    const QString text = MemoText(MainMemo);
+    if (!confirmOverwrite(text))
+        return;
     // A failed save throws before the mode changes: the text stays in the editor.
-    m_boardEncoding = BoardFile::Save(MainMemo->toPlainText(), m_boardEncoding);
+    BoardFile::Save(text, m_loaded);
     SetBoardMode(QLatin1Char('M'));
     LoadBoard();
 }
@@ -120,7 +269,9 @@ void TMainForm::TrashBtnClick()
                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     if (answer != IDYES)
         return;
-    MainMemo->clear();
+    // Deleted first: a failure is reported and leaves the memo and the button as they were.
     BoardFile::Delete();
+    MainMemo->clear();
     TrashBtn->setEnabled(false);
+    forgetNote(BoardFile::Snapshot::Absent);
 }

@@ -119,6 +119,9 @@ void TMainForm::showEvent(QShowEvent *event)
         // The icon is drawn for the window manager in several sizes; that waits
         // until the window is on screen.
         QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/noteria.svg"))); });
+        // Changes to the note by other programs matter from the first frame on,
+        // not before it.
+        QTimer::singleShot(0, this, [this] { startWatchingBoard(); });
     }
     QMainWindow::showEvent(event);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class BoardMemo;
+class BoardWatcher;
 class QAction;
 class QFrame;
 class QLabel;
@@ -120,6 +121,12 @@ private:
     void connectHandlers();
     void centreOnScreen();
     void showMenus(bool shown);
+    void forgetNote(BoardFile::Snapshot::Kind kind);
+    void adoptNote(BoardFile::Content content);
+    void startWatchingBoard();
+    void followBoardFile(bool written);
+    bool confirmOverwrite(const QString &text);
+    void tellOfLosses();
     void keepMinimumOuterSize();
     void adoptFrame();
     /// What the window system's frame adds to the client size.
@@ -130,8 +137,12 @@ private:
     // the first showing is kept, to be re-applied (and centred) around it.
     std::optional<QSize> m_pendingOuterSize;
     QSize m_frame;
-    // The encoding the note was read in; a save keeps it where it can.
-    BoardFile::Encoding m_boardEncoding = BoardFile::Encoding::Utf8;
+    // The note as read from the file (its bytes, encoding and stamp), and
+    // what the file held then: a save over anything else asks first.
+    BoardFile::Content m_loaded;
+    BoardFile::Snapshot m_seen;
+    std::optional<size_t> m_toldOfLosses;   // the note last told of, by its hash
+    BoardWatcher *m_watcher = nullptr;
 };
 
 /// The one board window of the run.

@@ -70,5 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CheckSave(loaded.text, asked, QByteArray());
     // An edit that adds characters with two Shift_JIS codes, keeping the loaded ones.
     CheckSave(QStringLiteral("纊ⅰ∵\n") + loaded.text, loaded.encoding, bytes);
+
+    // What a save writes for a note the program accepts: untouched, the very
+    // bytes that were read; edited, a text that reads back as typed.
+    if (bytes.size() <= BoardFile::MaxBytes && BoardFile::ExceededLimit(loaded.text, bytes.size()) == BoardFile::Limit::None) {
+        BoardFile::Content read = loaded;
+        read.bytes = bytes;
+        Require(BoardFile::BytesToSave(read.text, read) == bytes, "an untouched save writes the loaded bytes");
+        const QString edited = read.text + QStringLiteral("\u3042");
+        Require(BoardFile::Decode(BoardFile::BytesToSave(edited, read)).text == edited,
+                "an edited save reads back as the text typed");
+    }
     return 0;
 }

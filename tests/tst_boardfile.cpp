@@ -420,7 +420,9 @@ void TestBoardFile::directoryNamedBoardTxt()
     QVERIFY(saveError);
     QVERIFY2(saveError->contains(kName), qPrintable(*saveError));
 
-    BoardFile::Delete();
+    const auto deleteError = ErrorOf([] { BoardFile::Delete(); });
+    QVERIFY(deleteError);
+    QVERIFY2(deleteError->contains(kName), qPrintable(*deleteError));
 
     QVERIFY(QFileInfo(kName).isDir());
     QCOMPARE(QDir(kName).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -122,11 +122,19 @@ void TestBoardModes::lineBreaksShownAndWrittenBackCrLf()
     m_board.folder->writeFile(QStringLiteral("board.txt"), file);
     TMainForm &form = m_board.showFocused();
     QCOMPARE(form.MainMemo->toPlainText(), shown);
+    // Untouched, the note keeps its bytes, line breaks and all.
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     QVERIFY(!form.isEditMode());
-    QCOMPARE(board(), saved);
-    QCOMPARE(form.MainMemo->toPlainText(), shown);
+    QCOMPARE(board(), file);
+    // Edited, every line break is written as CR LF.
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    form.MainMemo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form.MainMemo, QStringLiteral("z"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(board(), saved + "z");
+    QCOMPARE(form.MainMemo->toPlainText(), shown + QStringLiteral("z"));
 }
 
 void TestBoardModes::nulCutsTheNote()

@@ -360,17 +360,18 @@ void TestFaults::hostileBoardAtStart_data()
     QTest::addColumn<Hostile>("kind");
     QTest::addColumn<QString>("shown");   // the memo's text when nothing is reported
     QTest::addColumn<bool>("reported");
+    QTest::addColumn<bool>("told");       // that part of the file is not shown
 
-    QTest::newRow("FIFO") << Hostile::Fifo << QString() << true;
-    QTest::newRow("1 GB sparse file") << Hostile::Sparse1GB << QString() << true;
+    QTest::newRow("FIFO") << Hostile::Fifo << QString() << true << false;
+    QTest::newRow("1 GB sparse file") << Hostile::Sparse1GB << QString() << true << false;
     QTest::newRow("bytes valid in no encoding")
-        << Hostile::NoEncoding << QStringLiteral("ok \uFFFD\uFFFD\uFFFD\uFFFD end\n\uFFFD\uFFFD") << false;
-    QTest::newRow("NUL bytes only") << Hostile::NulOnly << QString() << false;
+        << Hostile::NoEncoding << QStringLiteral("ok \uFFFD\uFFFD\uFFFD\uFFFD end\n\uFFFD\uFFFD") << false << true;
+    QTest::newRow("NUL bytes only") << Hostile::NulOnly << QString() << false << true;
     QTest::newRow("NUL, then bytes valid in no encoding") << Hostile::NulThenNoEncoding << QStringLiteral("メモ")
-                                                          << false;
-    QTest::newRow("dangling symbolic link") << Hostile::DanglingLink << QString() << true;
-    QTest::newRow("symbolic link loop") << Hostile::LinkLoop << QString() << true;
-    QTest::newRow("symbolic link to a note") << Hostile::LinkToNote << QStringLiteral("本物のメモ") << false;
+                                                          << false << true;
+    QTest::newRow("dangling symbolic link") << Hostile::DanglingLink << QString() << true << false;
+    QTest::newRow("symbolic link loop") << Hostile::LinkLoop << QString() << true << false;
+    QTest::newRow("symbolic link to a note") << Hostile::LinkToNote << QStringLiteral("本物のメモ") << false << false;
 }
 
 void TestFaults::hostileBoardAtStart()
@@ -378,6 +379,7 @@ void TestFaults::hostileBoardAtStart()
     QFETCH(Hostile, kind);
     QFETCH(QString, shown);
     QFETCH(bool, reported);
+    QFETCH(bool, told);
     makeBoard(kind);
     struct stat before {};
     QCOMPARE(::lstat(QFile::encodeName(kBoard).constData(), &before), 0);
@@ -399,9 +401,14 @@ void TestFaults::hostileBoardAtStart()
         QVERIFY2(reports.first().contains(kBoard) && HasJapanese(reports.first()), qPrintable(reports.first()));
         QVERIFY(form.MainMemo->toPlainText().isEmpty());
     } else {
-        QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(QLatin1Char('\n'))));
+        QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
         QCOMPARE(form.MainMemo->toPlainText(), shown);
     }
+    // Once, in Japanese, naming the file.
+    const QStringList notices = m_board.prompter->texts().filter(QStringLiteral("表示できない"));
+    QCOMPARE(notices.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(notices.first().contains(kBoard), qPrintable(notices.first()));
     // Something is there, so it is not "no message".
     QVERIFY(!form.PanelNoFile->isVisible());
 
@@ -423,17 +430,19 @@ void TestFaults::savingOverHostileBoard_data()
 {
     QTest::addColumn<Hostile>("kind");
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("asked");   // part of the file was not shown
 
-    QTest::newRow("FIFO") << Hostile::Fifo << true;
-    QTest::newRow("directory") << Hostile::Directory << true;
-    QTest::newRow("bytes valid in no encoding") << Hostile::NoEncoding << false;
-    QTest::newRow("symbolic link to a note") << Hostile::LinkToNote << false;
+    QTest::newRow("FIFO") << Hostile::Fifo << true << false;
+    QTest::newRow("directory") << Hostile::Directory << true << false;
+    QTest::newRow("bytes valid in no encoding") << Hostile::NoEncoding << false << true;
+    QTest::newRow("symbolic link to a note") << Hostile::LinkToNote << false << false;
 }
 
 void TestFaults::savingOverHostileBoard()
 {
     QFETCH(Hostile, kind);
     QFETCH(bool, refused);
+    QFETCH(bool, asked);
     makeBoard(kind);
     struct stat before {};
     QCOMPARE(::lstat(QFile::encodeName(kBoard).constData(), &before), 0);
@@ -445,6 +454,7 @@ void TestFaults::savingOverHostileBoard()
     form.MainMemo->selectAll();
     const QString typed = QStringLiteral("書き直したメモ\n二行目");
     TypeNote(form.MainMemo, typed);
+    m_board.prompter->answer(IDYES);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
 
     struct stat after {};
@@ -460,7 +470,10 @@ void TestFaults::savingOverHostileBoard()
         if (kind == Hostile::Directory)
             QCOMPARE(m_board.folder->readFile(kBoard + QStringLiteral("/inside.txt")), QByteArray("kept"));
     } else {
-        QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(QLatin1Char('\n'))));
+        // Overwriting what was not shown is asked first, No the default.
+        QCOMPARE(m_board.prompter->boxes().size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(m_board.prompter->boxes().first().flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
         QVERIFY(!form.isEditMode());
         QCOMPARE(form.MainMemo->toPlainText(), typed);
         QCOMPARE(ReadBoard(), QStringLiteral("書き直したメモ\r\n二行目").toUtf8());

@@ -1,0 +1,823 @@
+// The note is changed only by the user's own save, and then holds exactly what
+// the user saw and typed: saves over notes that failed to load, notes changed
+// or removed by other programs, two windows on one note, untouched notes, the
+// size limits both ways, and a delete that fails. The real window on real files.
+#include "board/BoardFile.h"
+#include "board/BoardMemo.h"
+#include "board/MainUnit.h"
+#include "board/MemoText.h"
+#include "platform/NoteriaError.h"
+#include "support/BoardWindowFixture.h"
+#include "support/ChildProcess.h"
+#include "support/TypeText.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using BoardFile::Encoding;
+
+namespace {
+
+const QString kBoard = QStringLiteral("board.txt");
+const QString kOverwriteCaption = QStringLiteral("上書き確認");
+constexpr unsigned kAskNoDefault = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
+
+enum class FailedLoad { TooLarge, TooManyLines, LineTooLong, Unreadable, Fifo, Directory };
+enum class Behind { RewrittenInPlace, RenamedOver, OtherProcess, Deleted, Created };
+
+bool HasJapanese(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x3040 && c.unicode() <= 0x9FFF)
+            return true;
+    }
+    return false;
+}
+
+QByteArray ReadBoard()
+{
+    QFile file(kBoard);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteInPlace(const QByteArray &bytes)
+{
+    QFile file(kBoard);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+/// As editors save: a new file renamed over the old one.
+void WriteByRename(const QByteArray &bytes)
+{
+    {
+        QFile file(QStringLiteral("board.txt.new"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    QVERIFY(::rename("board.txt.new", "board.txt") == 0);
+}
+
+/// Another program writes the note: a shell that is not this process.
+void WriteFromOtherProcess(const QByteArray &bytes)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("cat > board.txt")});
+    QVERIFY(shell.waitForStarted());
+    shell.write(bytes);
+    shell.closeWriteChannel();
+    QVERIFY(shell.waitForFinished());
+    QCOMPARE(shell.exitCode(), 0);
+}
+
+void Change(Behind how, const QByteArray &bytes)
+{
+    switch (how) {
+    case Behind::RewrittenInPlace:
+    case Behind::Created:
+        WriteInPlace(bytes);
+        break;
+    case Behind::RenamedOver:
+        WriteByRename(bytes);
+        break;
+    case Behind::OtherProcess:
+        WriteFromOtherProcess(bytes);
+        break;
+    case Behind::Deleted:
+        QVERIFY(QFile::remove(kBoard));
+        break;
+    }
+}
+
+QList<ScriptedPrompter::Box> BoxesOf(const ScriptedPrompter &prompter, ScriptedPrompter::Box::Kind kind)
+{
+    QList<ScriptedPrompter::Box> boxes;
+    for (const ScriptedPrompter::Box &box : prompter.boxes()) {
+        if (box.kind == kind)
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+QList<ScriptedPrompter::Box> OverwriteQuestions(const ScriptedPrompter &prompter)
+{
+    QList<ScriptedPrompter::Box> questions;
+    for (const ScriptedPrompter::Box &box : prompter.boxes()) {
+        if (box.caption == kOverwriteCaption)
+            questions.append(box);
+    }
+    return questions;
+}
+
+/// Replaces the memo's whole text by typing, as the user would.
+void TypeOver(TMainForm &form, const QString &text)
+{
+    form.MainMemo->selectAll();
+    TypeText(form.MainMemo, text);
+}
+
+void AppendTyped(TMainForm &form, const QString &text)
+{
+    form.MainMemo->moveCursor(QTextCursor::End);
+    TypeText(form.MainMemo, text);
+}
+
+/// What a window in a child process (as an ordinary user) reports back.
+struct ChildState
+{
+    bool unshareFailed = false;
+    bool editMode = false;
+    bool trashEnabled = false;
+    QString memoText;
+    QStringList reports;
+    QStringList questions;
+    QList<unsigned> questionFlags;
+};
+
+QByteArray Serialize(const ChildState &s)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << s.unshareFailed << s.editMode << s.trashEnabled << s.memoText << s.reports << s.questions
+        << s.questionFlags;
+    return bytes;
+}
+
+ChildState Deserialize(const QByteArray &bytes)
+{
+    ChildState s;
+    QDataStream in(bytes);
+    in >> s.unshareFailed >> s.editMode >> s.trashEnabled >> s.memoText >> s.reports >> s.questions
+        >> s.questionFlags;
+    return s;
+}
+
+/// The child of the tests that need an ordinary user (the tests run as root,
+/// whom no permission stops): a user namespace makes root one. Arguments: what
+/// to do ("save" or "delete"), then the answers to the questions.
+QByteArray RunChild(const QStringList &arguments)
+{
+    ChildState state;
+    if (::unshare(CLONE_NEWUSER) != 0) {
+        state.unshareFailed = true;
+        return Serialize(state);
+    }
+    ScriptedPrompter prompter;
+    for (const QString &answer : arguments.mid(1))
+        prompter.answer(answer == QLatin1String("yes") ? IDYES : IDNO);
+    TMainForm form;
+    form.show();
+    (void)QTest::qWaitForWindowExposed(&form);
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    if (arguments.value(0) == QLatin1String("save")) {
+        TypeOver(form, QStringLiteral("新しいメモ"));
+        QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    } else {
+        prompter.answer(IDYES);   // the delete's own question
+        QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
+    }
+    state.editMode = form.isEditMode();
+    state.trashEnabled = form.TrashBtn->isEnabled();
+    state.memoText = MemoText(form.MainMemo);
+    for (const ScriptedPrompter::Box &box : prompter.boxes()) {
+        if (box.kind == ScriptedPrompter::Box::Exception) {
+            state.reports.append(box.text);
+        } else if (box.caption == kOverwriteCaption) {
+            state.questions.append(box.text);
+            state.questionFlags.append(box.flags);
+        }
+    }
+    form.SetBoardMode(QLatin1Char('M'));
+    return Serialize(state);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FailedLoad)
+Q_DECLARE_METATYPE(Behind)
+
+class TestBoardIntegrity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void saveAfterFailedLoad_data();
+    void saveAfterFailedLoad();
+    void saveAfterUnreadableLoad_data();
+    void saveAfterUnreadableLoad();
+    void nearLimitLfNote_data();
+    void nearLimitLfNote();
+    void memoFollowsFileInDisplayMode_data();
+    void memoFollowsFileInDisplayMode();
+    void removedFileKeepsMemo();
+    void saveAsksWhenFileChangedBehind_data();
+    void saveAsksWhenFileChangedBehind();
+    void twoWindowsSaveOneAfterTheOther();
+    void untouchedSaveKeepsBytes_data();
+    void untouchedSaveKeepsBytes();
+    void editedSaveKeepsCharacters_data();
+    void editedSaveKeepsCharacters();
+    void editedNoteKeepsByteOrderMark();
+    void editedShiftJisKeepsNecCodes();
+    void memoTextSurvivesEditing();
+    void lossyNoteToldOnceAndSaveAsks();
+    void failedDeleteReported_data();
+    void failedDeleteReported();
+    void limitsNameWhy_data();
+    void limitsNameWhy();
+
+private:
+    void makeFailedLoad(FailedLoad kind);
+
+    BoardWindowFixture m_board;
+};
+
+void TestBoardIntegrity::init()
+{
+    m_board.setUp(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+}
+
+void TestBoardIntegrity::cleanup()
+{
+    ::chmod(QFile::encodeName(m_board.folder->path()).constData(), 0700);
+    m_board.tearDown();
+}
+
+void TestBoardIntegrity::makeFailedLoad(FailedLoad kind)
+{
+    switch (kind) {
+    case FailedLoad::TooLarge: {
+        QFile file(kBoard);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a note far too large\r\n");
+        QVERIFY(file.resize(BoardFile::MaxBytes + 1));
+        break;
+    }
+    case FailedLoad::TooManyLines:
+        m_board.folder->writeFile(kBoard, QByteArray("\r\n").repeated(BoardFile::MaxLines) + "end");
+        break;
+    case FailedLoad::LineTooLong:
+        m_board.folder->writeFile(kBoard, QByteArray(BoardFile::MaxLineLength + 1, 'x'));
+        break;
+    case FailedLoad::Unreadable:
+        m_board.folder->writeFile(kBoard, QStringLiteral("読めないメモ").toUtf8());
+        QVERIFY(::chmod("board.txt", 0) == 0);
+        break;
+    case FailedLoad::Fifo:
+        QVERIFY(::mkfifo("board.txt", 0600) == 0);
+        break;
+    case FailedLoad::Directory:
+        QVERIFY(QDir().mkdir(kBoard));
+        break;
+    }
+}
+
+void TestBoardIntegrity::saveAfterFailedLoad_data()
+{
+    QTest::addColumn<FailedLoad>("kind");
+    QTest::addColumn<bool>("asked");      // false: the save is refused outright
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("too large, No") << FailedLoad::TooLarge << true << int(IDNO);
+    QTest::newRow("too large, Yes") << FailedLoad::TooLarge << true << int(IDYES);
+    QTest::newRow("too many lines, No") << FailedLoad::TooManyLines << true << int(IDNO);
+    QTest::newRow("too many lines, Yes") << FailedLoad::TooManyLines << true << int(IDYES);
+    QTest::newRow("line too long, No") << FailedLoad::LineTooLong << true << int(IDNO);
+    QTest::newRow("FIFO") << FailedLoad::Fifo << false << int(IDYES);
+    QTest::newRow("directory") << FailedLoad::Directory << false << int(IDYES);
+}
+
+void TestBoardIntegrity::saveAfterFailedLoad()
+{
+    QFETCH(FailedLoad, kind);
+    QFETCH(bool, asked);
+    QFETCH(int, answer);
+    makeFailedLoad(kind);
+    struct stat before {};
+    QCOMPARE(::lstat("board.txt", &before), 0);
+    const QByteArray old = asked ? ReadBoard() : QByteArray();
+
+    TMainForm &form = m_board.showExposed();
+    QCOMPARE(BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception).size(), 1);
+    QVERIFY(form.MainMemo->document()->isEmpty());
+    m_board.prompter->clear();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QVERIFY(form.isEditMode());
+    TypeText(form.MainMemo, QStringLiteral("new"));
+    m_board.prompter->answer(answer);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+
+    struct stat after {};
+    QCOMPARE(::lstat("board.txt", &after), 0);
+    if (!asked) {
+        // Nothing but a regular file is ever written over.
+        const auto reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports.first().text.contains(kBoard) && HasJapanese(reports.first().text),
+                 qPrintable(reports.first().text));
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QVERIFY(form.isEditMode());
+        QCOMPARE(MemoText(form.MainMemo), QStringLiteral("new"));
+        return;
+    }
+    const auto questions = OverwriteQuestions(*m_board.prompter);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().flags, kAskNoDefault);
+    QVERIFY2(questions.first().text.contains(kBoard) && questions.first().text.contains(QStringLiteral("読み込めなかった")),
+             qPrintable(questions.first().text));
+    if (answer == IDNO) {
+        QCOMPARE(ReadBoard(), old);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QVERIFY(form.isEditMode());
+        QCOMPARE(MemoText(form.MainMemo), QStringLiteral("new"));
+    } else {
+        QCOMPARE(ReadBoard(), QByteArray("new"));
+        QVERIFY(!form.isEditMode());
+        QCOMPARE(MemoText(form.MainMemo), QStringLiteral("new"));
+    }
+}
+
+void TestBoardIntegrity::saveAfterUnreadableLoad_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("No") << QStringLiteral("no");
+    QTest::newRow("Yes, the folder lets nobody write") << QStringLiteral("yes");
+}
+
+void TestBoardIntegrity::saveAfterUnreadableLoad()
+{
+    QFETCH(QString, answer);
+    makeFailedLoad(FailedLoad::Unreadable);
+    // Yes gets as far as the writing, which the folder then refuses.
+    QVERIFY(::chmod(QFile::encodeName(m_board.folder->path()).constData(), 0555) == 0);
+    const ChildOutcome outcome = RunTestChild({QStringLiteral("save"), answer});
+    QVERIFY2(!outcome.timedOut && outcome.exited && outcome.exitCode == 0,
+             qPrintable(QStringLiteral("child ended with code %1, signal %2").arg(outcome.exitCode).arg(outcome.signal)));
+    const ChildState state = Deserialize(outcome.reply);
+    if (state.unshareFailed)
+        QSKIP("no user namespace here: nothing is unreadable to root");
+
+    QCOMPARE(state.questions.size(), 1);
+    QVERIFY2(state.questions.first().contains(QStringLiteral("読み込めなかった")), qPrintable(state.questions.first()));
+    QCOMPARE(state.questionFlags.first(), kAskNoDefault);
+    // The failed load at start, and for Yes the refused write.
+    QCOMPARE(state.reports.size(), answer == QLatin1String("yes") ? 2 : 1);
+    QVERIFY(state.editMode);
+    QCOMPARE(state.memoText, QStringLiteral("新しいメモ"));
+    QVERIFY(::chmod("board.txt", 0600) == 0);
+    QCOMPARE(ReadBoard(), QStringLiteral("読めないメモ").toUtf8());
+}
+
+void TestBoardIntegrity::nearLimitLfNote_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("untouched: saved byte for byte") << false;
+    QTest::newRow("edited: CR LF would pass the limit, refused") << true;
+}
+
+void TestBoardIntegrity::nearLimitLfNote()
+{
+    QFETCH(bool, edited);
+    // As many lines as the memo holds, LF only, just under the byte limit:
+    // written with CR LF it would no longer load.
+    const qsizetype lines = BoardFile::MaxLines - 1;
+    const qsizetype lineBytes = (BoardFile::MaxBytes - 16) / lines;
+    QByteArray note = QByteArray(lineBytes - 1, 'n').append('\n').repeated(lines);
+    note.chop(1);
+    QVERIFY(note.size() <= BoardFile::MaxBytes);
+    QVERIFY(note.size() + lines > BoardFile::MaxBytes);
+    m_board.folder->writeFile(kBoard, note);
+
+    TMainForm &form = m_board.showExposed();
+    QVERIFY(m_board.prompter->boxes().isEmpty());
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    if (edited)
+        AppendTyped(form, QStringLiteral("!"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+
+    QCOMPARE(ReadBoard(), note);
+    if (!edited) {
+        QVERIFY(m_board.prompter->boxes().isEmpty());
+        QVERIFY(!form.isEditMode());
+        return;
+    }
+    const auto reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().text.contains(QStringLiteral("大きすぎて")) && reports.first().text.contains(kBoard),
+             qPrintable(reports.first().text));
+    QVERIFY(form.isEditMode());
+    QVERIFY(MemoText(form.MainMemo).endsWith(QStringLiteral("n!")));
+}
+
+void TestBoardIntegrity::memoFollowsFileInDisplayMode_data()
+{
+    QTest::addColumn<Behind>("how");
+    QTest::addColumn<QByteArray>("before");   // empty: no file at start
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("shown");
+
+    const QByteArray old = QStringLiteral("古いメモ").toUtf8();
+    const QByteArray fresh = QStringLiteral("新しいメモ\r\n二行目").toUtf8();
+    const QString freshShown = QStringLiteral("新しいメモ\n二行目");
+    QTest::newRow("rewritten in place") << Behind::RewrittenInPlace << old << fresh << freshShown;
+    QTest::newRow("same size in place") << Behind::RewrittenInPlace << QByteArray("aaaa") << QByteArray("bbbb")
+                                        << QStringLiteral("bbbb");
+    QTest::newRow("renamed over") << Behind::RenamedOver << old << fresh << freshShown;
+    QTest::newRow("another process") << Behind::OtherProcess << old << fresh << freshShown;
+    QTest::newRow("created where none was") << Behind::Created << QByteArray() << fresh << freshShown;
+    // Shift_JIS, decoded as at start: お知らせ
+    QTest::newRow("Shift_JIS") << Behind::RenamedOver << old << QByteArray::fromHex("82a8926d82e782b9")
+                               << QStringLiteral("お知らせ");
+}
+
+void TestBoardIntegrity::memoFollowsFileInDisplayMode()
+{
+    QFETCH(Behind, how);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, shown);
+    if (!before.isEmpty())
+        m_board.folder->writeFile(kBoard, before);
+
+    TMainForm &form = m_board.showExposed();
+    QCOMPARE(form.PanelNoFile->isVisible(), before.isEmpty());
+    const TDateTime deadline = form.CloseTime;
+    const bool counting = form.Timer1->isActive();
+    // The watch begins once the window is up.
+    QTest::qWait(50);
+    Change(how, after);
+
+    QTRY_COMPARE(MemoText(form.MainMemo), shown);
+    QVERIFY(!form.PanelNoFile->isVisible());
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(form.CloseTime, deadline);
+    QCOMPARE(form.Timer1->isActive(), counting);
+    QVERIFY(m_board.prompter->boxes().isEmpty());
+    QCOMPARE(ReadBoard(), after);
+
+    // The note shown now is the one a save compares with: no question.
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(m_board.prompter->boxes().isEmpty());
+    QCOMPARE(ReadBoard(), after);
+}
+
+void TestBoardIntegrity::removedFileKeepsMemo()
+{
+    m_board.folder->writeFile(kBoard, "still shown");
+    TMainForm &form = m_board.showExposed();
+    QTest::qWait(50);
+    QVERIFY(QFile::remove(kBoard));
+    // Give the watch time to notice; nothing is to change.
+    QTest::qWait(400);
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("still shown"));
+    QVERIFY(!form.PanelNoFile->isVisible());
+
+    // A save of it puts it back only when the user agrees.
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    m_board.prompter->answer(IDYES);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    const auto questions = OverwriteQuestions(*m_board.prompter);
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions.first().text.contains(QStringLiteral("削除されています")));
+    QCOMPARE(ReadBoard(), QByteArray("still shown"));
+}
+
+void TestBoardIntegrity::saveAsksWhenFileChangedBehind_data()
+{
+    QTest::addColumn<Behind>("how");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("said");   // in the question
+
+    for (const int answer : {int(IDNO), int(IDYES)}) {
+        const char *word = answer == IDNO ? "No" : "Yes";
+        QTest::addRow("rewritten in place, %s", word) << Behind::RewrittenInPlace << answer << QStringLiteral("書き換え");
+        QTest::addRow("renamed over, %s", word) << Behind::RenamedOver << answer << QStringLiteral("書き換え");
+        QTest::addRow("another process, %s", word) << Behind::OtherProcess << answer << QStringLiteral("書き換え");
+        QTest::addRow("deleted, %s", word) << Behind::Deleted << answer << QStringLiteral("削除");
+        QTest::addRow("created, %s", word) << Behind::Created << answer << QStringLiteral("作られて");
+    }
+}
+
+void TestBoardIntegrity::saveAsksWhenFileChangedBehind()
+{
+    QFETCH(Behind, how);
+    QFETCH(int, answer);
+    QFETCH(QString, said);
+    if (how != Behind::Created)
+        m_board.folder->writeFile(kBoard, QStringLiteral("最初のメモ").toUtf8());
+    const QByteArray other = QStringLiteral("ほかのプログラムのメモ").toUtf8();
+
+    TMainForm &form = m_board.showExposed();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    TypeOver(form, QStringLiteral("私のメモ"));
+    Change(how, other);
+    const QByteArray theirs = how == Behind::Deleted ? QByteArray() : other;
+    QCOMPARE(ReadBoard(), theirs);
+
+    m_board.prompter->answer(answer);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+
+    const auto questions = OverwriteQuestions(*m_board.prompter);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().flags, kAskNoDefault);
+    QVERIFY2(questions.first().text.contains(said) && questions.first().text.contains(kBoard),
+             qPrintable(questions.first().text));
+    if (answer == IDNO) {
+        QCOMPARE(ReadBoard(), theirs);
+        QCOMPARE(QFile::exists(kBoard), how != Behind::Deleted);
+        QVERIFY(form.isEditMode());
+        QCOMPARE(MemoText(form.MainMemo), QStringLiteral("私のメモ"));
+    } else {
+        QCOMPARE(ReadBoard(), QStringLiteral("私のメモ").toUtf8());
+        QVERIFY(!form.isEditMode());
+    }
+}
+
+void TestBoardIntegrity::twoWindowsSaveOneAfterTheOther()
+{
+    m_board.folder->writeFile(kBoard, QStringLiteral("朝のメモ").toUtf8());
+    TMainForm &first = m_board.showExposed();
+    TMainForm second;
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+
+    QTest::mouseClick(first.EditBtn, Qt::LeftButton);
+    QTest::mouseClick(second.EditBtn, Qt::LeftButton);
+    TypeOver(first, QStringLiteral("一つ目の窓"));
+    TypeOver(second, QStringLiteral("二つ目の窓"));
+
+    QTest::mouseClick(first.SaveBtn, Qt::LeftButton);
+    QVERIFY(m_board.prompter->boxes().isEmpty());
+    QCOMPARE(ReadBoard(), QStringLiteral("一つ目の窓").toUtf8());
+
+    // The second finds the first one's note on disk: No keeps it.
+    QTest::mouseClick(second.SaveBtn, Qt::LeftButton);
+    QCOMPARE(OverwriteQuestions(*m_board.prompter).size(), 1);
+    QCOMPARE(ReadBoard(), QStringLiteral("一つ目の窓").toUtf8());
+    QVERIFY(second.isEditMode());
+    QCOMPARE(MemoText(second.MainMemo), QStringLiteral("二つ目の窓"));
+
+    // Yes, asked again, writes it.
+    m_board.prompter->clear();
+    m_board.prompter->answer(IDYES);
+    QTest::mouseClick(second.SaveBtn, Qt::LeftButton);
+    QCOMPARE(OverwriteQuestions(*m_board.prompter).size(), 1);
+    QCOMPARE(ReadBoard(), QStringLiteral("二つ目の窓").toUtf8());
+
+    // The first window, in display mode, follows.
+    QTRY_COMPARE(MemoText(first.MainMemo), QStringLiteral("二つ目の窓"));
+    second.SetBoardMode(QLatin1Char('M'));
+}
+
+void TestBoardIntegrity::untouchedSaveKeepsBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("no-break space") << QStringLiteral("10\u00A0時\r\n会議").toUtf8();
+    QTest::newRow("line separator") << QStringLiteral("上\u2028下").toUtf8();
+    QTest::newRow("paragraph separator") << QStringLiteral("段落一\u2029段落二\r\n三").toUtf8();
+    QTest::newRow("noncharacters U+FDD0, U+FDD1") << QStringLiteral("a\uFDD0b\uFDD1c").toUtf8();
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("メモ\r\n").toUtf8();
+    QTest::newRow("lone LF and lone CR") << QByteArray("one\ntwo\rthree\r\n");
+    QTest::newRow("tab, no final line break") << QByteArray("a\tb");
+    // お知らせ in Shift_JIS, then the NEC-selected IBM codes of 纊 and ⅰ
+    // (ED40, EEEF): loading maps them to the IBM codes FA5C and FA40.
+    QTest::newRow("Shift_JIS, NEC-selected IBM codes") << QByteArray::fromHex("82a8926d82e782b9ed40eeef");
+    QTest::newRow("NUL inside") << QByteArray("shown\0hidden", 12);
+}
+
+void TestBoardIntegrity::untouchedSaveKeepsBytes()
+{
+    QFETCH(QByteArray, bytes);
+    m_board.folder->writeFile(kBoard, bytes);
+    TMainForm &form = m_board.showExposed();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(OverwriteQuestions(*m_board.prompter).size(), 0);
+    QCOMPARE(ReadBoard(), bytes);
+}
+
+void TestBoardIntegrity::editedSaveKeepsCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no-break space") << QStringLiteral("10\u00A0時");
+    QTest::newRow("line separator") << QStringLiteral("上\u2028下");
+    QTest::newRow("paragraph separator") << QStringLiteral("段落一\u2029段落二\n三");
+    QTest::newRow("noncharacters U+FDD0, U+FDD1") << QStringLiteral("a\uFDD0b\uFDD1c");
+}
+
+void TestBoardIntegrity::editedSaveKeepsCharacters()
+{
+    QFETCH(QString, text);
+    m_board.folder->writeFile(kBoard, BoardFile::Encode(text, Encoding::Utf8));
+    TMainForm &form = m_board.showExposed();
+    QCOMPARE(MemoText(form.MainMemo), text);
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    AppendTyped(form, QStringLiteral("追記"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard(), BoardFile::Encode(text + QStringLiteral("追記"), Encoding::Utf8));
+    QCOMPARE(MemoText(form.MainMemo), text + QStringLiteral("追記"));
+}
+
+void TestBoardIntegrity::editedNoteKeepsByteOrderMark()
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    m_board.folder->writeFile(kBoard, bom + QStringLiteral("メモ").toUtf8());
+    TMainForm &form = m_board.showExposed();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    AppendTyped(form, QStringLiteral("追記"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard(), bom + QStringLiteral("メモ追記").toUtf8());
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("メモ追記"));
+}
+
+void TestBoardIntegrity::editedShiftJisKeepsNecCodes()
+{
+    // お知らせ, then 纊 and ⅰ by their NEC-selected IBM codes ED40 and EEEF,
+    // as Windows writes them; a character typed after them: あ (82A0).
+    const QByteArray note = QByteArray::fromHex("82a8926d82e782b9ed40eeef");
+    m_board.folder->writeFile(kBoard, note);
+    TMainForm &form = m_board.showExposed();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    AppendTyped(form, QStringLiteral("あ"));
+    m_board.prompter->answer(IDYES);   // should the note have been shown with losses
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QEXPECT_FAIL("", "Qt's Shift_JIS encoder writes 纊 and ⅰ with the IBM codes FA5C, FA40", Continue);
+    QCOMPARE(ReadBoard(), note + QByteArray::fromHex("82a0"));
+}
+
+void TestBoardIntegrity::memoTextSurvivesEditing()
+{
+    // A line split, joined and split back, with its break kept where it belongs.
+    const QString text = QStringLiteral("abc\u2029def\nghi");
+    TMainForm &form = m_board.showExposed();
+    SetMemoText(form.MainMemo, text);
+    QCOMPARE(MemoText(form.MainMemo), text);
+    QCOMPARE(form.MainMemo->document()->blockCount(), 3);
+
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTextCursor cursor(form.MainMemo->document());
+    cursor.setPosition(1);
+    form.MainMemo->setTextCursor(cursor);
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("a\nbc\u2029def\nghi"));
+    QTest::keyClick(form.MainMemo, Qt::Key_Backspace);
+    QCOMPARE(MemoText(form.MainMemo), text);
+    form.MainMemo->moveCursor(QTextCursor::Start);
+    form.MainMemo->moveCursor(QTextCursor::EndOfBlock);
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("abc\n\u2029def\nghi"));
+    form.MainMemo->undo();
+    QCOMPARE(MemoText(form.MainMemo), text);
+}
+
+void TestBoardIntegrity::lossyNoteToldOnceAndSaveAsks()
+{
+    const QByteArray bytes("shown\0hidden", 12);
+    m_board.folder->writeFile(kBoard, bytes);
+    TMainForm &form = m_board.showExposed();
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("shown"));
+    const auto notices = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Message);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().text.contains(kBoard) && notices.first().text.contains(QStringLiteral("表示できない")),
+             qPrintable(notices.first().text));
+
+    // Told once: not again when the same note is shown again.
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QCOMPARE(m_board.prompter->boxes().size(), 1);
+
+    // Edited, its save asks; No keeps the file and the text.
+    AppendTyped(form, QStringLiteral("!"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    const auto questions = OverwriteQuestions(*m_board.prompter);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().flags, kAskNoDefault);
+    QCOMPARE(ReadBoard(), bytes);
+    QVERIFY(form.isEditMode());
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("shown!"));
+
+    m_board.prompter->answer(IDYES);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QCOMPARE(ReadBoard(), QByteArray("shown!"));
+    QVERIFY(!form.isEditMode());
+}
+
+void TestBoardIntegrity::failedDeleteReported_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");   // else a folder named board.txt
+    QTest::newRow("folder named board.txt") << false;
+    QTest::newRow("read-only folder") << true;
+}
+
+void TestBoardIntegrity::failedDeleteReported()
+{
+    QFETCH(bool, readOnlyFolder);
+    ChildState state;
+    if (readOnlyFolder) {
+        m_board.folder->writeFile(kBoard, QStringLiteral("消せないメモ").toUtf8());
+        QVERIFY(::chmod(QFile::encodeName(m_board.folder->path()).constData(), 0555) == 0);
+        const ChildOutcome outcome = RunTestChild({QStringLiteral("delete")});
+        QVERIFY2(!outcome.timedOut && outcome.exited && outcome.exitCode == 0, "the child failed");
+        state = Deserialize(outcome.reply);
+        if (state.unshareFailed)
+            QSKIP("no user namespace here: a read-only folder cannot stop root");
+        QCOMPARE(state.memoText, QStringLiteral("消せないメモ"));
+        QCOMPARE(ReadBoard(), QStringLiteral("消せないメモ").toUtf8());
+    } else {
+        QVERIFY(QDir().mkdir(kBoard));
+        m_board.folder->writeFile(kBoard + QStringLiteral("/inside.txt"), "kept");
+        TMainForm &form = m_board.showExposed();
+        m_board.prompter->clear();
+        QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+        TypeText(form.MainMemo, QStringLiteral("typed"));
+        m_board.prompter->answer(IDYES);
+        QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
+        state.editMode = form.isEditMode();
+        state.trashEnabled = form.TrashBtn->isEnabled();
+        state.memoText = MemoText(form.MainMemo);
+        for (const auto &box : BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception))
+            state.reports.append(box.text);
+        QCOMPARE(state.memoText, QStringLiteral("typed"));
+        QCOMPARE(m_board.folder->readFile(kBoard + QStringLiteral("/inside.txt")), QByteArray("kept"));
+    }
+    QCOMPARE(state.reports.size(), 1);
+    QVERIFY2(state.reports.first().contains(kBoard) && state.reports.first().contains(QStringLiteral("削除できません")),
+             qPrintable(state.reports.first()));
+    QVERIFY(state.editMode);
+    QVERIFY(state.trashEnabled);
+}
+
+void TestBoardIntegrity::limitsNameWhy_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("bytes") << QString(BoardFile::MaxBytes / 3 + 1, QChar(0x3042)) + QString(QLatin1Char('\n')).repeated(100)
+                           << QStringLiteral("大きすぎて");
+    QTest::newRow("lines") << QString(BoardFile::MaxLines, QLatin1Char('\n')) << QStringLiteral("行が多すぎて");
+    QTest::newRow("line length") << QString(BoardFile::MaxLineLength + 1, QLatin1Char('x'))
+                                 << QStringLiteral("長すぎる行");
+}
+
+void TestBoardIntegrity::limitsNameWhy()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, why);
+    // Refused when saving, before anything is written ...
+    m_board.folder->writeFile(kBoard, "kept");
+    QString saveError;
+    try {
+        BoardFile::Save(text, Encoding::Utf8);
+    } catch (const NoteriaError &error) {
+        saveError = error.message();
+    }
+    QVERIFY2(saveError.contains(why) && saveError.contains(kBoard), qPrintable(saveError));
+    QCOMPARE(ReadBoard(), QByteArray("kept"));
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{kBoard});
+
+    // ... and when loading the same text written by another program.
+    m_board.folder->writeFile(kBoard, BoardFile::Encode(text, Encoding::Utf8));
+    QString loadError;
+    try {
+        BoardFile::Load();
+    } catch (const NoteriaError &error) {
+        loadError = error.message();
+    }
+    QVERIFY2(loadError.contains(why) && loadError.contains(kBoard), qPrintable(loadError));
+
+    // One character less of the same shape fits.
+    text.chop(1);
+    if (why != QStringLiteral("大きすぎて")) {
+        BoardFile::Save(text, Encoding::Utf8);
+        QCOMPARE(BoardFile::Load().text, text);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    return TestMainWithChildren<TestBoardIntegrity, QApplication>(argc, argv, RunChild);
+}
+#include "tst_boardintegrity.moc"
