@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <vector>
 
 namespace BoardFile {
@@ -105,6 +106,10 @@ QHash<char32_t, QByteArray> CodesKeptFrom(const QByteArray &loaded, const char *
     QHash<char32_t, QByteArray> kept;
     qsizetype end = loaded.indexOf('\0');
     const QByteArrayView bytes = QByteArrayView(loaded).first(end < 0 ? loaded.size() : end);
+    // Without one of these bytes no code of the file is one the converter writes otherwise.
+    const QByteArrayView leads = CharsetConverter::LeadsOfOtherCodes(converter);
+    if (std::none_of(leads.begin(), leads.end(), [&bytes](char lead) { return bytes.contains(lead); }))
+        return kept;
     const CharsetConverter::Decoded decoded = CharsetConverter::Decode(converter, bytes, -1, true);
     // Each character is looked at once; a table, as a note has millions of them.
     std::vector<bool> seen(0x110000, false);

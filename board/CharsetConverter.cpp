@@ -103,6 +103,15 @@ Decoded Decode(const char *name, QByteArrayView bytes, qsizetype maxErrors, bool
     return result;
 }
 
+QByteArrayView LeadsOfOtherCodes(const char *converter)
+{
+    if (qstrcmp(converter, kShiftJis) == 0)
+        return "\x87\xED\xEE\xFA";
+    if (qstrcmp(converter, kEucJp) == 0)
+        return "\x8F\xAD\xFC";
+    return {};
+}
+
 Decoded DecodeUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8,
