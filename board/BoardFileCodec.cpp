@@ -8,7 +8,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <vector>
 
 namespace BoardFile {
@@ -106,9 +105,8 @@ QHash<char32_t, QByteArray> CodesKeptFrom(const QByteArray &loaded, const char *
     QHash<char32_t, QByteArray> kept;
     qsizetype end = loaded.indexOf('\0');
     const QByteArrayView bytes = QByteArrayView(loaded).first(end < 0 ? loaded.size() : end);
-    // Without one of these bytes no code of the file is one the converter writes otherwise.
-    const QByteArrayView leads = CharsetConverter::LeadsOfOtherCodes(converter);
-    if (std::none_of(leads.begin(), leads.end(), [&bytes](char lead) { return bytes.contains(lead); }))
+    // The usual note has no such code, and a pass over its bytes says so fast.
+    if (!CharsetConverter::StartsCodeWrittenOtherwise(converter, bytes))
         return kept;
     const CharsetConverter::Decoded decoded = CharsetConverter::Decode(converter, bytes, -1, true);
     // Each character is looked at once; a table, as a note has millions of them.

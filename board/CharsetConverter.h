@@ -51,4 +51,8 @@ std::optional<QByteArray> Encode(const char *converter, QStringView text, const 
 /// twins). Empty for the Unicode forms.
 QByteArrayView LeadsOfOtherCodes(const char *converter);
 
+/// Whether a character of `bytes` (read from its first byte on) starts with
+/// one of those bytes.
+bool StartsCodeWrittenOtherwise(const char *converter, QByteArrayView bytes);
+
 } // namespace CharsetConverter
