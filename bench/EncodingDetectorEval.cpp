@@ -1,12 +1,14 @@
 // Compares two character-set detectors, uchardet and ICU's ucsdet, on short
 // Japanese notes in Shift_JIS (CP932) and EUC-JP, and then the note decoder
 // itself on the same bytes. Prints one row per kind of note: how often each
-// guessed the encoding the bytes were written in.
+// guessed the encoding the bytes were written in; then the time to load and
+// save a large note in each encoding.
 #include "JapaneseSamples.h"
 
 #include "board/BoardFile.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringEncoder>
@@ -122,6 +124,36 @@ void Print(const char *kind, const char *encoding, const Row &row)
                 percent(row.ucsdetJapanese), percent(row.decoder));
 }
 
+/// The time to load and to save a note of about `megabytes` MB in each
+/// encoding: the cost a large note adds to start-up and to a save.
+void PrintTimes(int megabytes)
+{
+    const QString line = JapaneseSamples::Paragraph(0, 60) + QStringLiteral("\n");
+    QString text;
+    while (text.size() * 2 < megabytes * 1024 * 1024)
+        text += line;
+    std::printf("\n| note, %d MB of text | load (Decode) | save untouched text (Encode) | save edited text, codes kept (Encode with the loaded bytes) |\n", megabytes);
+    std::printf("|---|---:|---:|---:|\n");
+    for (const BoardFile::Encoding encoding : { BoardFile::Encoding::Utf8, BoardFile::Encoding::Utf16LE,
+                                                BoardFile::Encoding::ShiftJis, BoardFile::Encoding::EucJp }) {
+        const QByteArray bytes = BoardFile::Encode(text, encoding);
+        QElapsedTimer timer;
+        timer.start();
+        const BoardFile::Content loaded = BoardFile::Decode(bytes);
+        const qint64 load = timer.restart();
+        (void)BoardFile::Encode(loaded.text, loaded.encoding);
+        const qint64 save = timer.restart();
+        (void)BoardFile::Encode(QStringLiteral("追記\n") + loaded.text, loaded.encoding, bytes);
+        const qint64 edited = timer.elapsed();
+        const char *name = encoding == BoardFile::Encoding::Utf8 ? "UTF-8"
+            : encoding == BoardFile::Encoding::Utf16LE            ? "UTF-16LE"
+            : encoding == BoardFile::Encoding::ShiftJis           ? "Shift_JIS"
+                                                                  : "EUC-JP";
+        std::printf("| %s (%.1f MB) | %lld ms | %lld ms | %lld ms |\n", name, bytes.size() / 1048576.0, load, save,
+                    edited);
+    }
+}
+
 } // namespace
 
 int main()
@@ -158,5 +190,6 @@ int main()
         }
     }
     Print("all", "both", total);
+    PrintTimes(8);
     return 0;
 }

@@ -105,6 +105,9 @@ QHash<char32_t, QByteArray> CodesKeptFrom(const QByteArray &loaded, const char *
     QHash<char32_t, QByteArray> kept;
     qsizetype end = loaded.indexOf('\0');
     const QByteArrayView bytes = QByteArrayView(loaded).first(end < 0 ? loaded.size() : end);
+    // The usual note has no such code, and a pass over its bytes says so fast.
+    if (!CharsetConverter::StartsCodeWrittenOtherwise(converter, bytes))
+        return kept;
     const CharsetConverter::Decoded decoded = CharsetConverter::Decode(converter, bytes, -1, true);
     // Each character is looked at once; a table, as a note has millions of them.
     std::vector<bool> seen(0x110000, false);

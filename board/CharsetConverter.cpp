@@ -103,6 +103,34 @@ Decoded Decode(const char *name, QByteArrayView bytes, qsizetype maxErrors, bool
     return result;
 }
 
+QByteArrayView LeadsOfOtherCodes(const char *converter)
+{
+    if (qstrcmp(converter, kShiftJis) == 0)
+        return "\x87\xED\xEE\xFA";
+    if (qstrcmp(converter, kEucJp) == 0)
+        return "\x8F\xAD\xFC";
+    return {};
+}
+
+bool StartsCodeWrittenOtherwise(const char *converter, QByteArrayView bytes)
+{
+    const QByteArrayView leads = LeadsOfOtherCodes(converter);
+    if (leads.isEmpty())
+        return false;
+    const bool shiftJis = qstrcmp(converter, kShiftJis) == 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar lead = uchar(bytes[i]);
+        if (lead < 0x80 || (shiftJis && lead >= 0xA1 && lead <= 0xDF)) {
+            ++i;
+            continue;
+        }
+        if (leads.contains(char(lead)))
+            return true;
+        i += !shiftJis && lead == 0x8F ? 3 : 2;
+    }
+    return false;
+}
+
 Decoded DecodeUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8,

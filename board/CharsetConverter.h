@@ -45,4 +45,14 @@ std::optional<QByteArray> Encode(const char *converter, QStringView text);
 /// given there instead of the converter's own.
 std::optional<QByteArray> Encode(const char *converter, QStringView text, const QHash<char32_t, QByteArray> &codes);
 
+/// The first bytes of every code that the converter reads but writes another
+/// way (Shift_JIS: NEC row 13, NEC-selected IBM extensions, IBM extensions
+/// with a JIS or NEC twin; EUC-JP: NEC row 13, IBM extensions, JIS X 0212
+/// twins). Empty for the Unicode forms.
+QByteArrayView LeadsOfOtherCodes(const char *converter);
+
+/// Whether a character of `bytes` (read from its first byte on) starts with
+/// one of those bytes.
+bool StartsCodeWrittenOtherwise(const char *converter, QByteArrayView bytes);
+
 } // namespace CharsetConverter

@@ -179,22 +179,26 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
     Candidate shiftJis { Encoding::ShiftJis, {} };
     Candidate eucJp { Encoding::EucJp, {} };
     if (!MostlyUtf8(utf8)) {
-        // Only readings that could still win are read to the end: errors are
-        // slow to go through, and a wrong reading is full of them.
-        const qsizetype mostToWin = (utf8Candidate.errors - 1) / 2;
-        shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, mostToWin);
-        eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes,
-                     qMax<qsizetype>(0, qMin(mostToWin, shiftJis.errors - 1)));
-        if (shiftJis.errors == 0 && eucJp.errors == 0)
+        // Errors are slow to go through, and a wrong reading is full of them:
+        // each reading stops at its first error, and only when none reads
+        // the bytes whole are errors counted, as far as a reading could win.
+        shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, 0);
+        eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes, 0);
+        if (shiftJis.errors == 0 && eucJp.errors == 0) {
             chosen = &Choose(bytes, shiftJis, eucJp);
-        else if (shiftJis.errors == 0)
+        } else if (shiftJis.errors == 0) {
             chosen = &shiftJis;
-        else if (eucJp.errors == 0)
+        } else if (eucJp.errors == 0) {
             chosen = &eucJp;
-        else // none reads it all: UTF-8, unless another reads it with less than half its errors
+        } else { // UTF-8, unless another reads it with less than half its errors
+            const qsizetype mostToWin = (utf8Candidate.errors - 1) / 2;
+            shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, mostToWin);
+            eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes,
+                         qMax<qsizetype>(0, qMin(mostToWin, shiftJis.errors - 1)));
             for (const Candidate *other : { &shiftJis, &eucJp })
                 if (2 * other->errors < utf8Candidate.errors && other->errors < chosen->errors)
                     chosen = other;
+        }
     }
 
     if (chosen == &utf8Candidate)

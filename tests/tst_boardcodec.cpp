@@ -1,5 +1,6 @@
 #include "board/BoardFile.h"
 #include "board/BoardFileNotice.h"
+#include "board/CharsetConverter.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -59,6 +60,8 @@ private slots:
     void notes();
 
     void necAndIbmCodesKept();
+    void codesWrittenOtherwise_data();
+    void codesWrittenOtherwise();
     void textTheEncodingCannotHold_data();
     void textTheEncodingCannotHold();
     void notice();
@@ -201,6 +204,46 @@ void TestBoardCodec::necAndIbmCodesKept()
     QCOMPARE(BoardFile::Encode(edited, Encoding::ShiftJis, file, &used).toHex(' '),
              (QByteArray::fromHex("92c78b4c20ed40879a0d0a") + file).toHex(' '));
     QCOMPARE(used, Encoding::ShiftJis);
+}
+
+void TestBoardCodec::codesWrittenOtherwise_data()
+{
+    QTest::addColumn<QByteArray>("converter");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("Shift_JIS") << QByteArray(CharsetConverter::kShiftJis) << 398;
+    QTest::newRow("EUC-JP") << QByteArray(CharsetConverter::kEucJp) << 312;
+}
+
+// Every two-byte code (and EUC-JP's three-byte ones): those that read as a
+// character the converter writes another way start with a byte the codec
+// looks for before it keeps a file's codes.
+void TestBoardCodec::codesWrittenOtherwise()
+{
+    QFETCH(QByteArray, converter);
+    QFETCH(int, count);
+    const QByteArrayView leads = CharsetConverter::LeadsOfOtherCodes(converter.constData());
+
+    QList<QByteArray> codes;
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = 0x40; trail <= 0xFF; ++trail)
+            codes.append(QByteArray(1, char(lead)) + char(trail));
+    for (int second = 0xA1; second <= 0xFE; ++second)
+        for (int third = 0xA1; third <= 0xFE; ++third)
+            codes.append(QByteArray("\x8F") + char(second) + char(third));
+
+    int other = 0;
+    for (const QByteArray &code : codes) {
+        const CharsetConverter::Decoded decoded = CharsetConverter::Decode(converter.constData(), code, 0);
+        if (decoded.errors > 0 || decoded.text.size() != 1)
+            continue;
+        const auto written = CharsetConverter::Encode(converter.constData(), decoded.text);
+        if (written && *written != code) {
+            ++other;
+            QVERIFY2(leads.contains(code.front()), code.toHex().constData());
+        }
+    }
+    QCOMPARE(other, count);
 }
 
 void TestBoardCodec::textTheEncodingCannotHold_data()
