@@ -178,8 +178,10 @@ void TestMainForm::menuBar()
     QCOMPARE(form.MainMenu1->actions(),
              (QList<QAction *>{form.BoardMenu->menuAction(), form.EditMenu->menuAction(),
                                form.HelpMenu->menuAction(), form.TimerMsg}));
+    // Back in display mode without a countdown ("F"), the hidden item leaves
+    // the bar too, so that its access key cannot shadow another.
     form.SetBoardMode(u'M');
-    QCOMPARE(form.MainMenu1->actions(), QList<QAction *>{form.TimerMsg});
+    QVERIFY(form.MainMenu1->actions().isEmpty());
     QCOMPARE(form.BoardMenu->title(), QStringLiteral("掲示板(&B)"));
     QCOMPARE(form.EditMenu->title(), QStringLiteral("編集支援(&E)"));
     QCOMPARE(form.HelpMenu->title(), QStringLiteral("ヘルプ(&H)"));
