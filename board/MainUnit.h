@@ -130,6 +130,8 @@ private:
     // the first showing is kept, to be re-applied (and centred) around it.
     std::optional<QSize> m_pendingOuterSize;
     QSize m_frame;
+    // CloseTime on the monotonic clock: the deadline the countdown keeps.
+    qint64 m_closeDeadlineMs = 0;
     // The encoding the note was read in; a save keeps it where it can.
     BoardFile::Encoding m_boardEncoding = BoardFile::Encoding::Utf8;
 };

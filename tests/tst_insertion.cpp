@@ -31,6 +31,7 @@ public:
         m_next = m_next.addMSecs(m_stepMs);
         return reading;
     }
+    qint64 monotonicMs() const override { return 0; }
 
 private:
     mutable QDateTime m_next;
