@@ -217,15 +217,24 @@ void TestMainForm::noteMissingPanel()
 void TestMainForm::captionIsDatedAtShow_data()
 {
     QTest::addColumn<QDate>("today");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("1999-06-12") << QDate(1999, 6, 12) << "ノテリア   Ver 4.01   --- ［1999年6月12日土曜日］";
-    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << "ノテリア   Ver 4.01   --- ［2000年1月1日土曜日］";
+    const QLocale japan(QLocale::Japanese, QLocale::Japan);
+    QTest::newRow("1999-06-12") << QDate(1999, 6, 12) << japan << "ノテリア   Ver 4.01   --- ［1999年6月12日土曜日］";
+    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << japan << "ノテリア   Ver 4.01   --- ［2000年1月1日土曜日］";
+    // The day's name stands on its own: not "lauantaina" ("on Saturday").
+    QTest::newRow("Finnish") << QDate(1999, 6, 12) << QLocale(QLocale::Finnish, QLocale::Finland)
+                             << "ノテリア   Ver 4.01   --- ［1999年6月12日lauantai］";
+    QTest::newRow("English") << QDate(1999, 6, 12) << QLocale(QLocale::English, QLocale::UnitedStates)
+                             << "ノテリア   Ver 4.01   --- ［1999年6月12日Saturday］";
 }
 
 void TestMainForm::captionIsDatedAtShow()
 {
     QFETCH(QDate, today);
+    QFETCH(QLocale, locale);
     QFETCH(QString, caption);
+    SetCurrentRegionalSettings(RegionalSettings::fromLocale(locale));
     m_board.clock->set(QDateTime(today, QTime(23, 59, 59)));
     TMainForm form;
     QCOMPARE(form.windowTitle(), QStringLiteral("ノテリア   Ver 4.01"));
