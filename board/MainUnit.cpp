@@ -137,6 +137,9 @@ void TMainForm::FormCloseQuery(bool &CanClose)
     const int answer = MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
                                   QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION);
     CanClose = answer == IDYES;
+    // The question speaks of the note only; the settings of the run are kept.
+    if (CanClose)
+        SaveSettings();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -2,11 +2,16 @@
 // centring and closing.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
+#include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/ModalDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TypeText.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -326,6 +331,15 @@ void TestMainForm::closeFromEditMode()
     QFETCH(int, answer);
     QFETCH(bool, closes);
     TMainForm &form = m_board.show();
+    // A change made in the settings dialog during the run: auto-close on.
+    WhenModalDialogOpens([](QDialog *dialog) {
+        auto *settings = qobject_cast<TSetForm *>(dialog);
+        QVERIFY(settings);
+        settings->CheckBoxTimer->setChecked(false);
+        QTest::mouseClick(settings->BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.SetBtn, Qt::LeftButton);
+    QCOMPARE(form.SystemSet, QStringLiteral("T"));
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     TypeText(form.MainMemo, QStringLiteral("下書き"));
     m_board.prompter->answer(answer);
@@ -338,9 +352,12 @@ void TestMainForm::closeFromEditMode()
     QCOMPARE(box.caption, QStringLiteral("終了確認"));
     QCOMPARE(box.flags, 0x24u);
     QCOMPARE(form.isVisible(), !closes);
-    QVERIFY(!QFile::exists(m_board.folder->settingsFile()));
     QVERIFY(!QFile::exists(m_board.folder->filePath(QStringLiteral("board.txt"))));
-    if (!closes) {
+    if (closes) {
+        // The question speaks of the note only: the settings are kept.
+        QVERIFY(m_board.folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf")).contains("SystemSet=T"));
+    } else {
+        QVERIFY(!QFile::exists(m_board.folder->settingsFile()));
         QVERIFY(form.isEditMode());
         QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("下書き"));
     }
