@@ -213,7 +213,13 @@ QSize TMainForm::outerSize() const
 
 void TMainForm::setOuterSize(const QSize &size)
 {
-    resize(size - frameExtent());
+    // Never larger than the screen's free area, as a window system keeps a
+    // window within the screen: a stored 100000 would otherwise cost a
+    // gigabyte and put the buttons out of reach. The stored size is untouched.
+    QSize outer = size;
+    if (const QScreen *screen = this->screen())
+        outer = outer.boundedTo(screen->availableGeometry().size());
+    resize(outer - frameExtent());
 }
 
 void TMainForm::keepMinimumOuterSize()

@@ -39,6 +39,8 @@ private slots:
     void centredAtFirstShow();
     void windowIconOnceShown();
     void minimumOuterSize();
+    void storedSizeIsKeptWithinTheScreen_data();
+    void storedSizeIsKeptWithinTheScreen();
     void wideningKeepsGroupsAtTheirEdges();
     void closeFromDisplayModeSavesSettings();
     void screenshots();
@@ -278,6 +280,39 @@ void TestMainForm::minimumOuterSize()
     QCOMPARE(form.outerSize(), QSize(515, 220));
     form.setOuterSize(QSize(300, 100));
     QCOMPARE(form.outerSize(), QSize(515, 220));
+}
+
+void TestMainForm::storedSizeIsKeptWithinTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("width");
+    QTest::addColumn<QByteArray>("height");
+    QTest::newRow("both huge") << QByteArray("100000") << QByteArray("100000");
+    QTest::newRow("too wide") << QByteArray("9999") << QByteArray("300");
+    QTest::newRow("too high") << QByteArray("600") << QByteArray("9999");
+    QTest::newRow("fits") << QByteArray("601") << QByteArray("301");
+}
+
+void TestMainForm::storedSizeIsKeptWithinTheScreen()
+{
+    QFETCH(QByteArray, width);
+    QFETCH(QByteArray, height);
+    m_board.folder->writeSettingsFile("[General]\nWindowWidth=" + width + "\nWindowHeight=" + height + "\n");
+    TMainForm &form = m_board.showExposed();
+    const QRect available = form.screen()->availableGeometry();
+    const QSize expected = QSize(width.toInt(), height.toInt()).boundedTo(available.size());
+
+    QCOMPARE(form.outerSize(), expected);
+    QVERIFY(available.contains(form.frameGeometry()));
+    for (const QToolButton *button : {form.ExitBtn, form.EditBtn, form.SetBtn, form.HelpBtn})
+        QVERIFY(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+
+    // The stored size stays the user's; only the window is kept on the screen.
+    QCOMPARE(form.WindowWidth, QString::fromLatin1(width));
+    QCOMPARE(form.WindowHeight, QString::fromLatin1(height));
+    form.close();
+    const QByteArray saved = m_board.folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf"));
+    QVERIFY(saved.contains("WindowWidth=" + width + "\n"));
+    QVERIFY(saved.contains("WindowHeight=" + height + "\n"));
 }
 
 void TestMainForm::wideningKeepsGroupsAtTheirEdges()
