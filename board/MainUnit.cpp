@@ -10,6 +10,7 @@
 #include "settings/SetUnit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -134,9 +135,13 @@ void TMainForm::FormCloseQuery(bool &CanClose)
         SaveSettings();
         return;
     }
-    const int answer = MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
-                                  QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION);
-    CanClose = answer == IDYES;
+    // No one may be there to answer a close from the system: it goes on as
+    // the question's Yes would, also when it came while the question was open.
+    const int answer = m_closingFromSystem
+                           ? IDYES
+                           : MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
+                                        QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION);
+    CanClose = answer == IDYES || m_closingFromSystem;
     // The question speaks of the note only; the settings of the run are kept.
     if (CanClose)
         SaveSettings();
@@ -152,6 +157,29 @@ void TMainForm::closeEvent(QCloseEvent *event)
     } else {
         event->ignore();
     }
+}
+
+void TMainForm::closeFromSystem()
+{
+    if (!isVisible())
+        return;
+    m_closingFromSystem = true;
+    // Each ends as if cancelled; their loops return once this handler is done.
+    for (QWidget *previous = nullptr; QWidget *popup = QApplication::activePopupWidget(); previous = popup) {
+        if (popup == previous)
+            break;
+        popup->close();
+    }
+    for (QWidget *previous = nullptr; QWidget *modal = QApplication::activeModalWidget(); previous = modal) {
+        if (modal == previous)
+            break;
+        modal->close();
+        if (modal->isVisible())
+            modal->hide();   // a box that refuses a close (no escape button)
+    }
+    // Inside the close question this close is a no-op: the question's own
+    // close goes on and sees m_closingFromSystem.
+    close();
 }
 
 void TMainForm::SetBtnClick()

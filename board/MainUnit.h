@@ -106,6 +106,11 @@ public:
 
     bool isEditMode() const;
 
+    /// A close asked for by the system (log-out, shutdown, a terminal's
+    /// Ctrl+C): open menus, dialogs and boxes end as if cancelled, and the
+    /// window closes with the settings saved, without the question of edit mode.
+    void closeFromSystem();
+
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -126,6 +131,7 @@ private:
     QSize frameExtent() const { return frameGeometry().size() - size(); }
 
     bool m_shown = false;
+    bool m_closingFromSystem = false;
     // Until the window system has drawn its frame, the outer size given at
     // the first showing is kept, to be re-applied (and centred) around it.
     std::optional<QSize> m_pendingOuterSize;

@@ -2,6 +2,7 @@
 // centring and closing.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
+#include "platform/SystemCloseSignals.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ModalDialogs.h"
@@ -9,6 +10,7 @@
 #include "support/TypeText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
@@ -19,6 +21,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
+#include <functional>
 
 class TestMainForm : public QObject
 {
@@ -46,6 +51,8 @@ private slots:
     void screenshots();
     void closeFromEditMode_data();
     void closeFromEditMode();
+    void closeFromTheSystem_data();
+    void closeFromTheSystem();
 
 private:
     BoardWindowFixture m_board;
@@ -396,6 +403,99 @@ void TestMainForm::closeFromEditMode()
         QVERIFY(form.isEditMode());
         QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("下書き"));
     }
+}
+
+void TestMainForm::closeFromTheSystem_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("realBoxes");   // real message boxes, not the scripted answers
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        const char *name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
+        QTest::addRow("%s, display mode", name) << signal << "display" << false;
+        QTest::addRow("%s, edit mode", name) << signal << "edit" << false;
+    }
+    QTest::newRow("settings dialog open") << SIGTERM << "settings dialog" << false;
+    QTest::newRow("about box open") << SIGTERM << "about box" << false;
+    QTest::newRow("edit menu open") << SIGTERM << "menu" << false;
+    QTest::newRow("close question open") << SIGTERM << "close question" << true;
+    QTest::newRow("delete question open") << SIGHUP << "delete question" << true;
+    QTest::newRow("empty-note warning open") << SIGINT << "empty warning" << true;
+}
+
+void TestMainForm::closeFromTheSystem()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, state);
+    QFETCH(bool, realBoxes);
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nFontSize=14\n");
+    if (realBoxes)
+        m_board.prompter.reset();
+    // Wired as the program wires it.
+    TMainForm *form = nullptr;
+    const SystemCloseSignals closeSignals([&form] { form->closeFromSystem(); });
+    QVERIFY(m_board.showActive());
+    form = m_board.form.get();
+    // Changed during the run, as the settings dialog would.
+    form->FontSize = QStringLiteral("16");
+
+    const auto raiseOnceOpen = [signal](const std::function<bool()> &open) {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, open, signal] {
+            if (open()) {
+                poll->deleteLater();
+                poll->stop();
+                ::raise(signal);
+            }
+        });
+        poll->start(10);
+    };
+    const auto modalIs = [](const char *className) {
+        return [className] {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal && modal->inherits(className);
+        };
+    };
+    if (state != u"display" && state != u"settings dialog" && state != u"about box") {
+        QTest::mouseClick(form->EditBtn, Qt::LeftButton);
+        form->MainMemo->moveCursor(QTextCursor::End);
+        TypeText(form->MainMemo, QStringLiteral("・下書き"));
+    }
+    if (state == u"display" || state == u"edit") {
+        ::raise(signal);
+    } else if (state == u"settings dialog") {
+        raiseOnceOpen(modalIs("TSetForm"));
+        QTest::mouseClick(form->SetBtn, Qt::LeftButton);
+    } else if (state == u"about box") {
+        raiseOnceOpen(modalIs("THelpForm"));
+        QTest::mouseClick(form->HelpBtn, Qt::LeftButton);
+    } else if (state == u"menu") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(form->EditMenu->isVisible());
+        ::raise(signal);
+    } else if (state == u"close question") {
+        raiseOnceOpen(modalIs("QMessageBox"));
+        form->close();   // the title bar's close box: the question opens
+    } else if (state == u"delete question") {
+        raiseOnceOpen(modalIs("QMessageBox"));
+        QTest::mouseClick(form->TrashBtn, Qt::LeftButton);
+    } else if (state == u"empty warning") {
+        form->MainMemo->clear();
+        raiseOnceOpen(modalIs("QMessageBox"));
+        QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+    }
+
+    QTRY_VERIFY(!form->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QApplication::activePopupWidget());
+    // The settings of the run are saved; the note stays as it was on disk.
+    const QByteArray settings = m_board.folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf"));
+    QVERIFY2(settings.contains("FontSize=16\n"), settings.constData());
+    QVERIFY(settings.contains("SystemSet=T\n"));
+    QCOMPARE(m_board.folder->readFile(QStringLiteral("board.txt")), QByteArray("note"));
+    if (m_board.prompter)
+        QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 
 void TestMainForm::screenshots()
