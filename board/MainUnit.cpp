@@ -135,13 +135,13 @@ void TMainForm::FormCloseQuery(bool &CanClose)
         SaveSettings();
         return;
     }
-    // No one may be there to answer a close from the system: it goes on as
-    // the question's Yes would, also when it came while the question was open.
-    const int answer = m_closingFromSystem
-                           ? IDYES
-                           : MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
-                                        QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION);
-    CanClose = answer == IDYES || m_closingFromSystem;
+    // No one may be there to answer a close from the system, also one that
+    // comes while the question is open: it goes on as the question's Yes.
+    if (!m_closingFromSystem) {
+        const int answer = MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
+                                      QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION);
+        CanClose = answer == IDYES || m_closingFromSystem;
+    }
     // The question speaks of the note only; the settings of the run are kept.
     if (CanClose)
         SaveSettings();
