@@ -1,6 +1,7 @@
 #include "board/MainUnit.h"
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
+#include "platform/SystemCloseSignals.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
 
     Guarded([] {
         TMainForm form;
+        // A log-out, a shutdown or Ctrl+C closes the window as any close does.
+        const SystemCloseSignals closeSignals([&form] { form.closeFromSystem(); });
         form.show();
         QApplication::exec();
     });

@@ -1,15 +1,23 @@
 #include "board/CountdownText.h"
 
-#include <cmath>
+#include <algorithm>
 
-bool CountdownReached(TDateTime deadline, TDateTime now)
+qint64 CountdownDurationMs(int minutes, int seconds)
 {
-    // Whole milliseconds, so that a deadline equal to now is not missed by a
-    // rounding error of the day fractions.
-    return std::llround((deadline - now) * 86400000.0) <= 0;
+    return (qint64(minutes) * 60 + seconds) * 1000;
 }
 
-QString CountdownCaption(TDateTime remaining)
+QString DurationText(qint64 remainingMs, const RegionalSettings &settings)
 {
-    return QStringLiteral("自動終了まであと %1 秒。[停止するならここをクリック](&T)").arg(DateTimeToText(remaining));
+    const qint64 totalSeconds = std::max<qint64>(remainingMs, 0) / 1000;
+    const qint64 hours = totalSeconds / 3600;
+    const auto twoDigits = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return (settings.HourLeadingZero ? twoDigits(hours) : QString::number(hours)) + settings.TimeSeparator
+           + twoDigits(totalSeconds / 60 % 60) + settings.TimeSeparator + twoDigits(totalSeconds % 60);
+}
+
+QString CountdownCaption(qint64 remainingMs)
+{
+    return QStringLiteral("自動終了まであと %1 秒。[停止するならここをクリック](&T)")
+        .arg(DurationText(remainingMs, CurrentRegionalSettings()));
 }

@@ -48,6 +48,8 @@ void TMainForm::SetBoardMode(QChar mode)
         showMenus(false);
         if (SystemSet.startsWith(QLatin1Char('F')) || CountdownStopped == QLatin1Char('1')) {
             TimerMsg->setVisible(false);
+            // Hidden, it would still claim Alt+T from the time button.
+            MainMenu1->removeAction(TimerMsg);
             BevelTop->hide();
         }
         PanelTool->hide();
@@ -58,6 +60,9 @@ void TMainForm::SetBoardMode(QChar mode)
         // Display mode takes neither Tab nor Enter: Enter opens edit mode.
         MainMemo->setTabChangesFocus(true);
         MainMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // Esc and Enter act through the memo; a menu bar left in keyboard
+        // mode by a menu closed with Esc would otherwise keep them.
+        MainMemo->setFocus();
     } else if (mode == QLatin1Char('E')) {
         showMenus(true);
         BevelTop->show();

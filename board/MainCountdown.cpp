@@ -5,31 +5,38 @@
 #include "platform/Clock.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QTimer>
 
 void TMainForm::StartAutoClose(QChar kind)
 {
-    const TDateTime now = QDateTimeToDateTime(Clock::current().now());
+    qint64 durationMs = 0;
     if (kind == QLatin1Char('L')) {
         if (!SystemSet.startsWith(QLatin1Char('T')))
             return;
-        CloseTime = now + DurationToDateTime(0, CloseLongTimeM, CloseLongTimeS);
-        Timer1->start();
+        durationMs = CountdownDurationMs(CloseLongTimeM, CloseLongTimeS);
     } else if (kind == QLatin1Char('S')) {
-        CloseTime = now + DurationToDateTime(0, 0, CloseShortTime);
-        Timer1->start();
+        durationMs = CountdownDurationMs(0, CloseShortTime);
+    } else {
+        return;
     }
+    const Clock &clock = Clock::current();
+    CloseTime = QDateTimeToDateTime(clock.now()) + durationMs / 86'400'000.0;
+    // The deadline that counts: a clock set back or forth (by hand, by NTP,
+    // at the end of daylight saving time) neither keeps nor drops the window.
+    m_closeDeadlineMs = clock.monotonicMs() + durationMs;
+    Timer1->start();
 }
 
 void TMainForm::Timer1Timer()
 {
-    const TDateTime now = QDateTimeToDateTime(Clock::current().now());
-    if (CountdownReached(CloseTime, now)) {
+    const qint64 remainingMs = m_closeDeadlineMs - Clock::current().monotonicMs();
+    if (remainingMs <= 0) {
         Timer1->stop();
         close();
         return;
     }
-    TimerMsg->setText(CountdownCaption(CloseTime - now));
+    TimerMsg->setText(CountdownCaption(remainingMs));
 }
 
 void TMainForm::TimerMsgClick()

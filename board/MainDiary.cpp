@@ -5,6 +5,7 @@
 #include "platform/ProgramLauncher.h"
 #include "platform/RegistryKey.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QToolButton>
 
@@ -29,5 +30,7 @@ void TMainForm::DiaryBtnClick()
     // A folder cannot be started; like any failed start, nothing is said.
     if (QFileInfo(DiaryPath).isDir())
         return;
-    ProgramLauncher::current().start(DiaryPath);
+    // The file that was checked: a relative path is taken from the current
+    // folder, where the check looked, never searched for along PATH.
+    ProgramLauncher::current().start(QDir::current().filePath(DiaryPath));
 }

@@ -5,12 +5,24 @@
 #include "board/InsertionParts.h"
 #include "platform/Clock.h"
 
+#include <QAbstractUndoItem>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
+/// Ends an insertion's undo step. The document would merge text typed right
+/// behind the insertion into the insertion's last piece, so that one undo
+/// took out both; a piece of another kind at the step's end stops that.
+class InsertionEnd final : public QAbstractUndoItem
+{
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
 /// Puts the parts at the caret, the first replacing the selection, the rest
-/// following it; one undo step takes all of them out again.
+/// following it; one undo step takes all of them out again, and only them.
 void insertParts(BoardMemo *memo, const QList<InsertionPart> &parts)
 {
     QTextCursor cursor = memo->textCursor();
@@ -19,6 +31,7 @@ void insertParts(BoardMemo *memo, const QList<InsertionPart> &parts)
         if (part.included)
             cursor.insertText(part.text);
     }
+    memo->document()->appendUndoItem(new InsertionEnd);   // the document owns it
     cursor.endEditBlock();
     memo->setTextCursor(cursor);
     memo->setFocus();

@@ -181,6 +181,9 @@ void TMainForm::createComponents()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
+    // A coarse timer may tick a little before a whole second; the tick at the
+    // deadline would then see a few milliseconds left and close a second late.
+    Timer1->setTimerType(Qt::PreciseTimer);
 
     createMenu();
 }

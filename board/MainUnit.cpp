@@ -10,6 +10,7 @@
 #include "settings/SetUnit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -137,9 +138,16 @@ void TMainForm::FormCloseQuery(bool &CanClose)
         SaveSettings();
         return;
     }
-    const int answer = MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
-                                  QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION);
-    CanClose = answer == IDYES;
+    // No one may be there to answer a close from the system, also one that
+    // comes while the question is open: it goes on as the question's Yes.
+    if (!m_closingFromSystem) {
+        const int answer = MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
+                                      QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION);
+        CanClose = answer == IDYES || m_closingFromSystem;
+    }
+    // The question speaks of the note only; the settings of the run are kept.
+    if (CanClose)
+        SaveSettings();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -152,6 +160,29 @@ void TMainForm::closeEvent(QCloseEvent *event)
     } else {
         event->ignore();
     }
+}
+
+void TMainForm::closeFromSystem()
+{
+    if (!isVisible())
+        return;
+    m_closingFromSystem = true;
+    // Each ends as if cancelled; their loops return once this handler is done.
+    for (QWidget *previous = nullptr; QWidget *popup = QApplication::activePopupWidget(); previous = popup) {
+        if (popup == previous)
+            break;
+        popup->close();
+    }
+    for (QWidget *previous = nullptr; QWidget *modal = QApplication::activeModalWidget(); previous = modal) {
+        if (modal == previous)
+            break;
+        modal->close();
+        if (modal->isVisible())
+            modal->hide();   // a box that refuses a close (no escape button)
+    }
+    // Inside the close question this close is a no-op: the question's own
+    // close goes on and sees m_closingFromSystem.
+    close();
 }
 
 void TMainForm::SetBtnClick()
@@ -213,7 +244,13 @@ QSize TMainForm::outerSize() const
 
 void TMainForm::setOuterSize(const QSize &size)
 {
-    resize(size - frameExtent());
+    // Never larger than the screen's free area, as a window system keeps a
+    // window within the screen: a stored 100000 would otherwise cost a
+    // gigabyte and put the buttons out of reach. The stored size is untouched.
+    QSize outer = size;
+    if (const QScreen *screen = this->screen())
+        outer = outer.boundedTo(screen->availableGeometry().size());
+    resize(outer - frameExtent());
 }
 
 void TMainForm::keepMinimumOuterSize()

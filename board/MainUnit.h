@@ -107,6 +107,11 @@ public:
 
     bool isEditMode() const;
 
+    /// A close asked for by the system (log-out, shutdown, a terminal's
+    /// Ctrl+C): open menus, dialogs and boxes end as if cancelled, and the
+    /// window closes with the settings saved, without the question of edit mode.
+    void closeFromSystem();
+
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -133,6 +138,7 @@ private:
     QSize frameExtent() const { return frameGeometry().size() - size(); }
 
     bool m_shown = false;
+    bool m_closingFromSystem = false;
     // Until the window system has drawn its frame, the outer size given at
     // the first showing is kept, to be re-applied (and centred) around it.
     std::optional<QSize> m_pendingOuterSize;
@@ -143,6 +149,8 @@ private:
     BoardFile::Snapshot m_seen;
     std::optional<size_t> m_toldOfLosses;   // the note last told of, by its hash
     BoardWatcher *m_watcher = nullptr;
+    // CloseTime on the monotonic clock: the deadline the countdown keeps.
+    qint64 m_closeDeadlineMs = 0;
 };
 
 /// The one board window of the run.

@@ -197,8 +197,10 @@ RegionalSettings RegionalSettings::fromLocale(const QLocale &locale)
     RegionalSettings settings;
     for (int index = 0; index < 7; ++index) {
         const int qtDay = index == 0 ? 7 : index;   // Qt counts from Monday (1) to Sunday (7)
-        settings.LongDayNames.append(locale.dayName(qtDay, QLocale::LongFormat));
-        settings.ShortDayNames.append(locale.dayName(qtDay, QLocale::ShortFormat));
+        // The names stand on their own, never inside a date ("lauantai", not
+        // the Finnish "lauantaina", on Saturday).
+        settings.LongDayNames.append(locale.standaloneDayName(qtDay, QLocale::LongFormat));
+        settings.ShortDayNames.append(locale.standaloneDayName(qtDay, QLocale::ShortFormat));
     }
     settings.TimeAMString = locale.amText();
     settings.TimePMString = locale.pmText();

@@ -4,9 +4,11 @@
 #include "board/MainUnit.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ModalDialogs.h"
+#include "support/RecordingLauncher.h"
 #include "support/TypeText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +47,8 @@ private slots:
     void shortcutsActInEditModeOnly();
     void accessKeys_data();
     void accessKeys();
+    void escapeAndEnterAfterAMenuClosedWithEscape_data();
+    void escapeAndEnterAfterAMenuClosedWithEscape();
     void shiftJisNoteKeepsItsBytes();
     void failedSaveKeepsEditModeAndOldFile();
     void directoryNamedBoardIsReported();
@@ -340,38 +344,75 @@ void TestBoardModes::shortcutsActInEditModeOnly()
 
 void TestBoardModes::accessKeys_data()
 {
+    QTest::addColumn<QString>("countdown");
     QTest::addColumn<bool>("editMode");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("display Alt+E edits") << false << int(Qt::Key_E) << "edit mode";
-    QTest::newRow("display Alt+X closes") << false << int(Qt::Key_X) << "closed";
-    QTest::newRow("display Alt+S opens the settings") << false << int(Qt::Key_S) << "TSetForm";
-    QTest::newRow("display Alt+H opens the about box") << false << int(Qt::Key_H) << "THelpForm";
-    QTest::newRow("edit Alt+S saves") << true << int(Qt::Key_S) << "saved";
-    QTest::newRow("edit Alt+C discards") << true << int(Qt::Key_C) << "display mode";
-    QTest::newRow("edit Alt+X asks to delete") << true << int(Qt::Key_X) << "asked";
-    QTest::newRow("edit Alt+D inserts the date") << true << int(Qt::Key_D) << "date";
-    QTest::newRow("edit Alt+T inserts the time") << true << int(Qt::Key_T) << "time";
-    QTest::newRow("edit Alt+B opens the menu") << true << int(Qt::Key_B) << "menu";
+    const struct { bool editMode; Qt::Key key; const char *outcome; } rows[] = {
+        {false, Qt::Key_E, "edit mode"},
+        {false, Qt::Key_X, "closed"},
+        {false, Qt::Key_S, "TSetForm"},
+        {false, Qt::Key_H, "THelpForm"},
+        {false, Qt::Key_F, "diary started"},
+        {false, Qt::Key_T, nullptr},   // the countdown item, while it shows its caption
+        {true, Qt::Key_S, "saved"},
+        {true, Qt::Key_C, "display mode"},
+        {true, Qt::Key_X, "asked"},
+        {true, Qt::Key_D, "date"},
+        {true, Qt::Key_T, "time"},
+        {true, Qt::Key_B, "BoardMenu"},
+        {true, Qt::Key_E, "EditMenu"},
+        {true, Qt::Key_H, "HelpMenu"},
+    };
+    // The countdown never armed, shown in the menu bar, or stopped by a click
+    // on it; edit mode itself stops a countdown that was shown.
+    for (const char *countdown : {"never started", "shown", "stopped"}) {
+        for (const auto &row : rows) {
+            const QString outcome = row.outcome ? QString::fromLatin1(row.outcome)
+                                  : QString::fromLatin1(countdown) == u"shown" ? QStringLiteral("countdown stopped")
+                                                                                : QStringLiteral("nothing");
+            const QByteArray name = QByteArray(countdown) + (row.editMode ? ", edit Alt+" : ", display Alt+")
+                                    + QKeySequence(row.key).toString().toLatin1() + ": " + outcome.toLatin1();
+            QTest::newRow(name.constData()) << QString::fromLatin1(countdown) << row.editMode << int(row.key) << outcome;
+        }
+    }
 }
 
 void TestBoardModes::accessKeys()
 {
+    QFETCH(QString, countdown);
     QFETCH(bool, editMode);
     QFETCH(int, key);
     QFETCH(QString, outcome);
     m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    m_board.folder->writeSettingsFile(countdown == u"never started" ? "[General]\nSystemSet=F\n"
+                                                                    : "[General]\nSystemSet=T\n");
+    m_board.installCompanion();
+    const RecordingLauncher launcher;
     SetCurrentRegionalSettings(RegionalSettings::japanese());
-    TMainForm &form = m_board.showFocused();
+    QVERIFY(m_board.showActive());
+    TMainForm &form = *m_board.form;
+    int secondsOn = 0;
+    if (countdown != u"never started") {
+        secondsOn = 1;
+        // The first tick gives the item its caption, and with it its access key.
+        m_board.clock->advanceMs(1000);
+        form.Timer1Timer();
+        QVERIFY(form.TimerMsg->text().endsWith(QStringLiteral("(&T)")));
+        QVERIFY(form.TimerMsg->isVisible());
+    }
+    if (countdown == u"stopped")
+        form.TimerMsg->trigger();
     if (editMode) {
         QTest::mouseClick(form.EditBtn, Qt::LeftButton);
         TypeText(form.MainMemo, QStringLiteral("*"));
     }
+    QCOMPARE(QApplication::focusWidget(), form.MainMemo);
     QString dialog;
     if (outcome.startsWith(QLatin1Char('T')))
         RejectNextModalDialog(&dialog);
     // A button's access key clicks it the way a mouse would, a moment later.
-    QTest::keyClick(form.MainMemo, Qt::Key(key), Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
 
     if (outcome == QLatin1String("edit mode"))
         QTRY_VERIFY(form.isEditMode());
@@ -386,15 +427,78 @@ void TestBoardModes::accessKeys()
     else if (outcome == QLatin1String("date"))
         QTRY_COMPARE(form.MainMemo->toPlainText(), QStringLiteral("*2026年12月14日月曜日note"));
     else if (outcome == QLatin1String("time"))
-        QTRY_COMPARE(form.MainMemo->toPlainText(), QStringLiteral("*08時00分00秒note"));
+        QTRY_COMPARE(form.MainMemo->toPlainText(), QStringLiteral("*08時00分%1秒note").arg(secondsOn, 2, 10, QLatin1Char('0')));
     else if (outcome.startsWith(QLatin1Char('T')))
         QTRY_COMPARE(dialog, outcome);
-    else if (outcome == QLatin1String("menu")) {
-        QTRY_VERIFY(form.BoardMenu->isVisible());
-        form.BoardMenu->close();
+    else if (outcome == QLatin1String("diary started"))
+        QTRY_COMPARE(launcher.started.size(), 1);
+    else if (outcome == QLatin1String("countdown stopped"))
+        QTRY_VERIFY(!form.Timer1->isActive() && !form.TimerMsg->isVisible());
+    else if (outcome.endsWith(QLatin1String("Menu"))) {
+        auto *menu = form.findChild<QMenu *>(outcome);
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+    } else if (outcome == QLatin1String("nothing")) {
+        // A button would have been clicked by now.
+        QTest::qWait(300);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.isEditMode(), editMode);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!QApplication::activePopupWidget());
     }
     if (outcome != QLatin1String("asked"))
         QVERIFY(m_board.prompter->boxes().isEmpty());
+    if (outcome != QLatin1String("diary started"))
+        QVERIFY(launcher.started.isEmpty());
+}
+
+void TestBoardModes::escapeAndEnterAfterAMenuClosedWithEscape_data()
+{
+    QTest::addColumn<bool>("openByClick");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("enter");
+    for (const bool openByClick : {false, true}) {
+        for (const bool save : {false, true}) {
+            for (const bool enter : {false, true}) {
+                const QByteArray name = QByteArray(openByClick ? "menu clicked, " : "Alt+B, ")
+                                        + (save ? "save, " : "discard, ") + (enter ? "Enter edits" : "Esc closes");
+                QTest::newRow(name.constData()) << openByClick << save << enter;
+            }
+        }
+    }
+}
+
+void TestBoardModes::escapeAndEnterAfterAMenuClosedWithEscape()
+{
+    QFETCH(bool, openByClick);
+    QFETCH(bool, save);
+    QFETCH(bool, enter);
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    QVERIFY(m_board.showActive());
+    TMainForm &form = *m_board.form;
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    if (openByClick) {
+        const QRect item = form.MainMenu1->actionGeometry(form.BoardMenu->menuAction());
+        QTest::mouseClick(form.MainMenu1, Qt::LeftButton, {}, item.center());
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    }
+    QTRY_VERIFY(form.BoardMenu->isVisible());
+    QTest::keyClick(form.BoardMenu, Qt::Key_Escape);
+    QTRY_VERIFY(!form.BoardMenu->isVisible());
+
+    QTest::mouseClick(save ? form.SaveBtn : form.CancelBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(QApplication::focusWidget(), form.MainMemo);
+
+    QTest::keyClick(QApplication::focusWidget(), enter ? Qt::Key_Return : Qt::Key_Escape);
+    if (enter) {
+        QVERIFY(form.isEditMode());
+        QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("note"));
+    } else {
+        QVERIFY(!form.isVisible());
+    }
+    QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 
 void TestBoardModes::shiftJisNoteKeepsItsBytes()

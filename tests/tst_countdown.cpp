@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -30,6 +34,22 @@ bool tick(TMainForm &form)
     form.Timer1Timer();
     return true;
 }
+
+/// Calls back when the watched window is asked to close.
+class ClosingWatch : public QObject
+{
+public:
+    explicit ClosingWatch(std::function<void()> closing) : m_closing(std::move(closing)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_closing();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_closing;
+};
 
 QStringList visibleMenuBarItems(const TMainForm &form)
 {
@@ -56,6 +76,11 @@ private slots:
     void noNoteClosesAfterShortTime();
     void longCountdownEndsAtItsDeadline_data();
     void longCountdownEndsAtItsDeadline();
+    void wallClockStepsLeaveTheDeadline_data();
+    void wallClockStepsLeaveTheDeadline();
+    void timeLeftIsADurationOnEveryLocale_data();
+    void timeLeftIsADurationOnEveryLocale();
+    void realTimerClosesOnTime();
     void secondsLeftAreNeverRoundedUp_data();
     void secondsLeftAreNeverRoundedUp();
     void everyWayOfStoppingHidesTheItem_data();
@@ -237,19 +262,122 @@ void TestCountdown::longCountdownEndsAtItsDeadline()
     QCOMPARE(form.TimerMsg->text(), caption(leftAfterOneSecond));
     QCOMPARE(visibleMenuBarItems(form), QStringList{caption(leftAfterOneSecond)});
 
-    m_board.clock->set(armedAt.addMSecs(durationMs - 1));
+    m_board.clock->advanceMs(durationMs - 1 - 1000);
     QVERIFY(tick(form));
     QVERIFY(form.isVisible());
     QCOMPARE(form.TimerMsg->text(), caption(QStringLiteral("0:00:00")));
     QVERIFY(!savedSettings().contains("FontSize="));
 
-    m_board.clock->set(armedAt.addMSecs(durationMs));
+    m_board.clock->advanceMs(1);
+    QCOMPARE(m_board.clock->now(), armedAt.addMSecs(durationMs));
     QVERIFY(tick(form));
     QVERIFY(!form.isVisible());
     QVERIFY(!form.Timer1->isActive());
     QVERIFY(savedSettings().contains("FontSize=12"));
     QVERIFY(savedSettings().contains("SystemSet=T"));
     QVERIFY(m_board.prompter->boxes().isEmpty());
+}
+
+void TestCountdown::wallClockStepsLeaveTheDeadline_data()
+{
+    QTest::addColumn<QDateTime>("armedAt");
+    QTest::addColumn<qint64>("stepMs");
+    const QDate day(1999, 6, 12);
+    const qint64 hour = 3'600'000;
+    QTest::newRow("back an hour (end of daylight saving time)") << QDateTime(day, QTime(8, 30)) << -hour;
+    QTest::newRow("forward an hour") << QDateTime(day, QTime(8, 30)) << hour;
+    QTest::newRow("back a day") << QDateTime(day, QTime(8, 30)) << -24 * hour;
+    QTest::newRow("forward a year") << QDateTime(day, QTime(8, 30)) << 365 * 24 * hour;
+    QTest::newRow("back across midnight") << QDateTime(day, QTime(0, 0, 10)) << qint64(-20'000);
+    QTest::newRow("forward across midnight") << QDateTime(day, QTime(23, 59, 0)) << qint64(30'000);
+}
+
+void TestCountdown::wallClockStepsLeaveTheDeadline()
+{
+    QFETCH(QDateTime, armedAt);
+    QFETCH(qint64, stepMs);
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    m_board.clock->set(armedAt);
+    TMainForm &form = m_board.show();
+    m_board.clock->advanceMs(1000);
+    QVERIFY(tick(form));
+    QCOMPARE(form.TimerMsg->text(), caption(QStringLiteral("0:01:29")));
+
+    // The date and time are set (NTP at log-on, daylight saving time, by
+    // hand) while no time passes.
+    m_board.clock->set(m_board.clock->now().addMSecs(stepMs));
+    QVERIFY(tick(form));
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.TimerMsg->text(), caption(QStringLiteral("0:01:29")));
+
+    m_board.clock->advanceMs(88'999);
+    QVERIFY(tick(form));
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.TimerMsg->text(), caption(QStringLiteral("0:00:00")));
+    m_board.clock->advanceMs(1);
+    QVERIFY(tick(form));
+    QVERIFY(!form.isVisible());
+    QVERIFY(savedSettings().contains("SystemSet=T"));
+}
+
+void TestCountdown::timeLeftIsADurationOnEveryLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("leftAfterOneSecond");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << 0 << 26 << "0:00:25";
+    QTest::newRow("Japanese, an hour") << QLocale(QLocale::Japanese, QLocale::Japan) << 60 << 0 << "0:59:59";
+    // Twelve-hour clocks: no AM/PM marker, and no hour "12" for nought hours.
+    QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates) << 0 << 26 << "0:00:25";
+    QTest::newRow("English (US), an hour") << QLocale(QLocale::English, QLocale::UnitedStates) << 60 << 0
+                                           << "0:59:59";
+    QTest::newRow("Korean") << QLocale(QLocale::Korean, QLocale::SouthKorea) << 0 << 26 << "0:00:25";
+    QTest::newRow("Chinese (Taiwan)") << QLocale(QLocale::Chinese, QLocale::Taiwan) << 1 << 30 << "0:01:29";
+    // The regional hour form and separator stay.
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << 0 << 26 << "00:00:25";
+    QTest::newRow("Finnish") << QLocale(QLocale::Finnish, QLocale::Finland) << 1 << 30 << "0.01.29";
+}
+
+void TestCountdown::timeLeftIsADurationOnEveryLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(QString, leftAfterOneSecond);
+    SetCurrentRegionalSettings(RegionalSettings::fromLocale(locale));
+    m_board.folder->writeSettingsFile(QStringLiteral("[General]\nSystemSet=T\nCloseLongTimeM=%1\nCloseLongTimeS=%2\n")
+                                          .arg(minutes)
+                                          .arg(seconds)
+                                          .toUtf8());
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    TMainForm &form = m_board.show();
+    m_board.clock->advanceMs(1000);
+    QVERIFY(tick(form));
+    QCOMPARE(form.TimerMsg->text(), caption(leftAfterOneSecond));
+}
+
+void TestCountdown::realTimerClosesOnTime()
+{
+    // The system clock and the real Timer1: a timer allowed to fire a little
+    // early would see a few milliseconds left and close a whole tick late.
+    m_board.clock.reset();
+    m_board.folder->writeSettingsFile("[General]\nCloseShortTime=2\n");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qint64 closeAskedAtMs = -1;
+    ClosingWatch watch([&] { closeAskedAtMs = elapsed.elapsed(); });
+    m_board.form = std::make_unique<TMainForm>();
+    m_board.form->installEventFilter(&watch);
+    const qint64 showStartMs = elapsed.elapsed();
+    m_board.form->show();   // the countdown is armed in here
+    const qint64 shownMs = elapsed.elapsed();
+    QCOMPARE(m_board.form->Timer1->timerType(), Qt::PreciseTimer);
+    QTRY_VERIFY_WITH_TIMEOUT(closeAskedAtMs >= 0, 10'000);
+    qInfo("armed within [%lld, %lld] ms, closed at %lld ms", showStartMs, shownMs, closeAskedAtMs);
+    QVERIFY(closeAskedAtMs >= showStartMs + 2000);
+    QVERIFY2(closeAskedAtMs < shownMs + 2000 + 250, QByteArray::number(closeAskedAtMs - shownMs - 2000) + " ms late");
 }
 
 void TestCountdown::secondsLeftAreNeverRoundedUp_data()

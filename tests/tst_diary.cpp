@@ -74,6 +74,8 @@ private slots:
     void folderKeepsTheButtonButStartsNothing();
     void startingKeepsTheCountdownRunning();
     void realStartPassesThePathToNoShell();
+    void relativePathStartsTheFileThatWasChecked_data();
+    void relativePathStartsTheFileThatWasChecked();
 
 private:
     BoardWindowFixture m_board;
@@ -240,6 +242,50 @@ void TestDiary::realStartPassesThePathToNoShell()
     QTRY_COMPARE_WITH_TIMEOUT(m_board.folder->readFile(QStringLiteral("started.txt")), QByteArray("started\n"), 10'000);
     QVERIFY(!QFile::exists(m_board.folder->filePath(QStringLiteral("pwned"))));
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
+    QVERIFY(m_board.prompter->boxes().isEmpty());
+}
+
+void TestDiary::relativePathStartsTheFileThatWasChecked_data()
+{
+    QTest::addColumn<QString>("installPath");
+    QTest::addColumn<bool>("recorded");   // else the real start, which the script confirms
+    // "sh" and "true" are also programs on the search path, which must not run instead.
+    for (const bool recorded : {true, false}) {
+        const char *how = recorded ? "recorded" : "real start";
+        QTest::addRow("bare name, %s", how) << "sh" << recorded;
+        QTest::addRow("name with blanks, %s", how) << "true diary" << recorded;
+        QTest::addRow("in a subfolder, %s", how) << "bin/true" << recorded;
+        QTest::addRow("dot slash, %s", how) << "./sh" << recorded;
+    }
+}
+
+void TestDiary::relativePathStartsTheFileThatWasChecked()
+{
+    QFETCH(QString, installPath);
+    QFETCH(bool, recorded);
+    if (!recorded) {
+        m_launcher.reset();
+        ProgramLauncher::install(nullptr);
+    }
+    // The test folder is the current folder: the relative path names a file there.
+    const QString marker = m_board.folder->filePath(QStringLiteral("started.txt"));
+    QVERIFY(!marker.contains(u'\''));
+    const QString expected = QDir::current().filePath(installPath);
+    QVERIFY(writeScript(expected, "echo started > '" + marker.toUtf8() + "'\n"));
+    m_board.folder->writeCompanionSettingsFile(companionKey(quoted(installPath)));
+    TMainForm &form = m_board.show();
+    QCOMPARE(form.DiaryPath, installPath);
+    QVERIFY(form.DiaryBtn->isVisible());
+
+    QTest::mouseClick(form.DiaryBtn, Qt::LeftButton);
+
+    if (recorded) {
+        QCOMPARE(m_launcher->started, QStringList{expected});
+        QVERIFY(QFileInfo(m_launcher->started.first()).isAbsolute());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(m_board.folder->readFile(QStringLiteral("started.txt")), QByteArray("started\n"),
+                                  10'000);
+    }
     QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 

@@ -31,6 +31,7 @@ public:
         m_next = m_next.addMSecs(m_stepMs);
         return reading;
     }
+    qint64 monotonicMs() const override { return 0; }
 
 private:
     mutable QDateTime m_next;
@@ -88,6 +89,8 @@ private slots:
     void eachPartReadsTheClockAnew_data();
     void eachPartReadsTheClockAnew();
     void displayModeInsertsNothing();
+    void typingAfterAnInsertionIsAStepOfItsOwn_data();
+    void typingAfterAnInsertionIsAStepOfItsOwn();
 
 private:
     bool showInEditMode();
@@ -275,6 +278,45 @@ void TestInsertion::displayModeInsertsNothing()
     QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("note"));
     QVERIFY(!form.InsertDateBtn->isVisible());
     QVERIFY(!form.InsertTimeBtn->isVisible());
+}
+
+void TestInsertion::typingAfterAnInsertionIsAStepOfItsOwn_data()
+{
+    QTest::addColumn<bool>("date");
+    QTest::addColumn<int>("route");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("inserted");
+    for (const Route route : {Route::Button, Route::MenuEntry, Route::Shortcut}) {
+        QTest::addRow("date, %s", routeName(route)) << true << int(route) << " meeting" << "1999年06月12日土曜日";
+        QTest::addRow("time, %s", routeName(route)) << false << int(route) << "x" << "18時27分54秒";
+    }
+}
+
+void TestInsertion::typingAfterAnInsertionIsAStepOfItsOwn()
+{
+    QFETCH(bool, date);
+    QFETCH(int, route);
+    QFETCH(QString, typed);
+    QFETCH(QString, inserted);
+    QVERIFY(showInEditMode());
+    TMainForm &form = *m_board.form;
+    form.MainMemo->setPlainText(QStringLiteral("予定: "));
+    form.MainMemo->moveCursor(QTextCursor::End);
+
+    requestInsertion(form, date, Route(route));
+    QTest::keyClicks(form.MainMemo, typed);
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("予定: ") + inserted + typed);
+
+    // Undo takes out what was typed, then the insertion, each on its own.
+    QTest::keyClick(form.MainMemo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("予定: ") + inserted);
+    QTest::keyClick(form.MainMemo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("予定: "));
+    // And redo brings them back in the same steps.
+    QTest::keyClick(form.MainMemo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("予定: ") + inserted);
+    QTest::keyClick(form.MainMemo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("予定: ") + inserted + typed);
 }
 
 QTEST_MAIN(TestInsertion)

@@ -2,11 +2,18 @@
 // centring and closing.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
+#include "platform/SystemCloseSignals.h"
+#include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/ModalDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TypeText.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +21,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
+#include <functional>
 
 class TestMainForm : public QObject
 {
@@ -34,11 +44,15 @@ private slots:
     void centredAtFirstShow();
     void windowIconOnceShown();
     void minimumOuterSize();
+    void storedSizeIsKeptWithinTheScreen_data();
+    void storedSizeIsKeptWithinTheScreen();
     void wideningKeepsGroupsAtTheirEdges();
     void closeFromDisplayModeSavesSettings();
     void screenshots();
     void closeFromEditMode_data();
     void closeFromEditMode();
+    void closeFromTheSystem_data();
+    void closeFromTheSystem();
 
 private:
     BoardWindowFixture m_board;
@@ -178,8 +192,10 @@ void TestMainForm::menuBar()
     QCOMPARE(form.MainMenu1->actions(),
              (QList<QAction *>{form.BoardMenu->menuAction(), form.EditMenu->menuAction(),
                                form.HelpMenu->menuAction(), form.TimerMsg}));
+    // Back in display mode without a countdown ("F"), the hidden item leaves
+    // the bar too, so that its access key cannot shadow another.
     form.SetBoardMode(u'M');
-    QCOMPARE(form.MainMenu1->actions(), QList<QAction *>{form.TimerMsg});
+    QVERIFY(form.MainMenu1->actions().isEmpty());
     QCOMPARE(form.BoardMenu->title(), QStringLiteral("掲示板(&B)"));
     QCOMPARE(form.EditMenu->title(), QStringLiteral("編集支援(&E)"));
     QCOMPARE(form.HelpMenu->title(), QStringLiteral("ヘルプ(&H)"));
@@ -215,15 +231,24 @@ void TestMainForm::noteMissingPanel()
 void TestMainForm::captionIsDatedAtShow_data()
 {
     QTest::addColumn<QDate>("today");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("1999-06-12") << QDate(1999, 6, 12) << "ノテリア   Ver 4.01   --- ［1999年6月12日土曜日］";
-    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << "ノテリア   Ver 4.01   --- ［2000年1月1日土曜日］";
+    const QLocale japan(QLocale::Japanese, QLocale::Japan);
+    QTest::newRow("1999-06-12") << QDate(1999, 6, 12) << japan << "ノテリア   Ver 4.01   --- ［1999年6月12日土曜日］";
+    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << japan << "ノテリア   Ver 4.01   --- ［2000年1月1日土曜日］";
+    // The day's name stands on its own: not "lauantaina" ("on Saturday").
+    QTest::newRow("Finnish") << QDate(1999, 6, 12) << QLocale(QLocale::Finnish, QLocale::Finland)
+                             << "ノテリア   Ver 4.01   --- ［1999年6月12日lauantai］";
+    QTest::newRow("English") << QDate(1999, 6, 12) << QLocale(QLocale::English, QLocale::UnitedStates)
+                             << "ノテリア   Ver 4.01   --- ［1999年6月12日Saturday］";
 }
 
 void TestMainForm::captionIsDatedAtShow()
 {
     QFETCH(QDate, today);
+    QFETCH(QLocale, locale);
     QFETCH(QString, caption);
+    SetCurrentRegionalSettings(RegionalSettings::fromLocale(locale));
     m_board.clock->set(QDateTime(today, QTime(23, 59, 59)));
     TMainForm form;
     QCOMPARE(form.windowTitle(), QStringLiteral("ノテリア   Ver 4.01"));
@@ -262,6 +287,39 @@ void TestMainForm::minimumOuterSize()
     QCOMPARE(form.outerSize(), QSize(515, 220));
     form.setOuterSize(QSize(300, 100));
     QCOMPARE(form.outerSize(), QSize(515, 220));
+}
+
+void TestMainForm::storedSizeIsKeptWithinTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("width");
+    QTest::addColumn<QByteArray>("height");
+    QTest::newRow("both huge") << QByteArray("100000") << QByteArray("100000");
+    QTest::newRow("too wide") << QByteArray("9999") << QByteArray("300");
+    QTest::newRow("too high") << QByteArray("600") << QByteArray("9999");
+    QTest::newRow("fits") << QByteArray("601") << QByteArray("301");
+}
+
+void TestMainForm::storedSizeIsKeptWithinTheScreen()
+{
+    QFETCH(QByteArray, width);
+    QFETCH(QByteArray, height);
+    m_board.folder->writeSettingsFile("[General]\nWindowWidth=" + width + "\nWindowHeight=" + height + "\n");
+    TMainForm &form = m_board.showExposed();
+    const QRect available = form.screen()->availableGeometry();
+    const QSize expected = QSize(width.toInt(), height.toInt()).boundedTo(available.size());
+
+    QCOMPARE(form.outerSize(), expected);
+    QVERIFY(available.contains(form.frameGeometry()));
+    for (const QToolButton *button : {form.ExitBtn, form.EditBtn, form.SetBtn, form.HelpBtn})
+        QVERIFY(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+
+    // The stored size stays the user's; only the window is kept on the screen.
+    QCOMPARE(form.WindowWidth, QString::fromLatin1(width));
+    QCOMPARE(form.WindowHeight, QString::fromLatin1(height));
+    form.close();
+    const QByteArray saved = m_board.folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf"));
+    QVERIFY(saved.contains("WindowWidth=" + width + "\n"));
+    QVERIFY(saved.contains("WindowHeight=" + height + "\n"));
 }
 
 void TestMainForm::wideningKeepsGroupsAtTheirEdges()
@@ -315,6 +373,15 @@ void TestMainForm::closeFromEditMode()
     QFETCH(int, answer);
     QFETCH(bool, closes);
     TMainForm &form = m_board.show();
+    // A change made in the settings dialog during the run: auto-close on.
+    WhenModalDialogOpens([](QDialog *dialog) {
+        auto *settings = qobject_cast<TSetForm *>(dialog);
+        QVERIFY(settings);
+        settings->CheckBoxTimer->setChecked(false);
+        QTest::mouseClick(settings->BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.SetBtn, Qt::LeftButton);
+    QCOMPARE(form.SystemSet, QStringLiteral("T"));
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     TypeText(form.MainMemo, QStringLiteral("下書き"));
     m_board.prompter->answer(answer);
@@ -327,12 +394,108 @@ void TestMainForm::closeFromEditMode()
     QCOMPARE(box.caption, QStringLiteral("終了確認"));
     QCOMPARE(box.flags, 0x24u);
     QCOMPARE(form.isVisible(), !closes);
-    QVERIFY(!QFile::exists(m_board.folder->settingsFile()));
     QVERIFY(!QFile::exists(m_board.folder->filePath(QStringLiteral("board.txt"))));
-    if (!closes) {
+    if (closes) {
+        // The question speaks of the note only: the settings are kept.
+        QVERIFY(m_board.folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf")).contains("SystemSet=T"));
+    } else {
+        QVERIFY(!QFile::exists(m_board.folder->settingsFile()));
         QVERIFY(form.isEditMode());
         QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("下書き"));
     }
+}
+
+void TestMainForm::closeFromTheSystem_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("realBoxes");   // real message boxes, not the scripted answers
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        const char *name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
+        QTest::addRow("%s, display mode", name) << signal << "display" << false;
+        QTest::addRow("%s, edit mode", name) << signal << "edit" << false;
+    }
+    QTest::newRow("settings dialog open") << SIGTERM << "settings dialog" << false;
+    QTest::newRow("about box open") << SIGTERM << "about box" << false;
+    QTest::newRow("edit menu open") << SIGTERM << "menu" << false;
+    QTest::newRow("close question open") << SIGTERM << "close question" << true;
+    QTest::newRow("delete question open") << SIGHUP << "delete question" << true;
+    QTest::newRow("empty-note warning open") << SIGINT << "empty warning" << true;
+}
+
+void TestMainForm::closeFromTheSystem()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, state);
+    QFETCH(bool, realBoxes);
+    m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
+    m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nFontSize=14\n");
+    if (realBoxes)
+        m_board.prompter.reset();
+    // Wired as the program wires it.
+    TMainForm *form = nullptr;
+    const SystemCloseSignals closeSignals([&form] { form->closeFromSystem(); });
+    QVERIFY(m_board.showActive());
+    form = m_board.form.get();
+    // Changed during the run, as the settings dialog would.
+    form->FontSize = QStringLiteral("16");
+
+    const auto raiseOnceOpen = [signal](const std::function<bool()> &open) {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, open, signal] {
+            if (open()) {
+                poll->deleteLater();
+                poll->stop();
+                ::raise(signal);
+            }
+        });
+        poll->start(10);
+    };
+    const auto modalIs = [](const char *className) {
+        return [className] {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal && modal->inherits(className);
+        };
+    };
+    if (state != u"display" && state != u"settings dialog" && state != u"about box") {
+        QTest::mouseClick(form->EditBtn, Qt::LeftButton);
+        form->MainMemo->moveCursor(QTextCursor::End);
+        TypeText(form->MainMemo, QStringLiteral("・下書き"));
+    }
+    if (state == u"display" || state == u"edit") {
+        ::raise(signal);
+    } else if (state == u"settings dialog") {
+        raiseOnceOpen(modalIs("TSetForm"));
+        QTest::mouseClick(form->SetBtn, Qt::LeftButton);
+    } else if (state == u"about box") {
+        raiseOnceOpen(modalIs("THelpForm"));
+        QTest::mouseClick(form->HelpBtn, Qt::LeftButton);
+    } else if (state == u"menu") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(form->EditMenu->isVisible());
+        ::raise(signal);
+    } else if (state == u"close question") {
+        raiseOnceOpen(modalIs("QMessageBox"));
+        form->close();   // the title bar's close box: the question opens
+    } else if (state == u"delete question") {
+        raiseOnceOpen(modalIs("QMessageBox"));
+        QTest::mouseClick(form->TrashBtn, Qt::LeftButton);
+    } else if (state == u"empty warning") {
+        form->MainMemo->clear();
+        raiseOnceOpen(modalIs("QMessageBox"));
+        QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+    }
+
+    QTRY_VERIFY(!form->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QApplication::activePopupWidget());
+    // The settings of the run are saved; the note stays as it was on disk.
+    const QByteArray settings = m_board.folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf"));
+    QVERIFY2(settings.contains("FontSize=16\n"), settings.constData());
+    QVERIFY(settings.contains("SystemSet=T\n"));
+    QCOMPARE(m_board.folder->readFile(QStringLiteral("board.txt")), QByteArray("note"));
+    if (m_board.prompter)
+        QVERIFY(m_board.prompter->boxes().isEmpty());
 }
 
 void TestMainForm::screenshots()

@@ -55,7 +55,7 @@ private slots:
     void windowAppliesStoredSize_data();
     void windowAppliesStoredSize();
     void windowAppliesFont();
-    void closingFromEditModeWritesNothing();
+    void closingFromEditModeKeepsTheSettings();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -239,7 +239,7 @@ void TestSettingsStore::windowAppliesStoredSize_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("1024 wide") << QByteArray("[General]\nWindowWidth=1024\nWindowHeight=300\n") << QSize(1024, 300);
+    QTest::newRow("700 wide") << QByteArray("[General]\nWindowWidth=700\nWindowHeight=300\n") << QSize(700, 300);
     QTest::newRow("500 wide is not applied") << QByteArray("[General]\nWindowWidth=500\nWindowHeight=219\n") << QSize(515, 220);
     QTest::newRow("not numbers") << QByteArray("[General]\nWindowWidth=x\nWindowHeight=\n") << QSize(515, 220);
 }
@@ -264,7 +264,7 @@ void TestSettingsStore::windowAppliesFont()
     QCOMPARE(form.MainMemo->font().pointSize(), 20);
 }
 
-void TestSettingsStore::closingFromEditModeWritesNothing()
+void TestSettingsStore::closingFromEditModeKeepsTheSettings()
 {
     TMainForm form;
     form.show();
@@ -272,7 +272,7 @@ void TestSettingsStore::closingFromEditModeWritesNothing()
     m_prompter->answer(IDYES);
     form.close();
     QVERIFY(!form.isVisible());
-    QVERIFY(!QFile::exists(m_folder->settingsFile()));
+    QVERIFY(QFile::exists(m_folder->settingsFile()));
 }
 
 QTEST_MAIN(TestSettingsStore)
