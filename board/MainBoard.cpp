@@ -120,6 +120,8 @@ void TMainForm::startWatchingBoard()
     m_watcher = new BoardWatcher(this);
     connect(m_watcher, &BoardWatcher::changed, this, [this](bool written) { followBoardFile(written); });
     m_watcher->start();
+    // A change between the load and the start of the watch is not missed.
+    followBoardFile(false);
 }
 
 void TMainForm::followBoardFile(bool written)
