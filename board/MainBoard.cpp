@@ -4,6 +4,7 @@
 #include "board/BoardFile.h"
 #include "board/BoardMemo.h"
 #include "platform/ColorText.h"
+#include "platform/Composition.h"
 #include "platform/Prompter.h"
 
 #include <QAction>
@@ -95,6 +96,7 @@ void TMainForm::EditBtnClick()
 
 void TMainForm::SaveBtnClick()
 {
+    settleComposition(MainMemo, CompositionEnd::Commit);
     if (MainMemo->document()->isEmpty()) {
         MessageBox(QStringLiteral("何も入力がない場合は、保存できません。\n"
                                   "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"),
@@ -109,12 +111,14 @@ void TMainForm::SaveBtnClick()
 
 void TMainForm::CancelBtnClick()
 {
+    settleComposition(MainMemo, CompositionEnd::Drop);
     SetBoardMode(QLatin1Char('M'));
     LoadBoard();
 }
 
 void TMainForm::TrashBtnClick()
 {
+    settleComposition(MainMemo, CompositionEnd::Commit);
     const int answer = MessageBox(QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"),
                                   QStringLiteral("掲示板撤去確認"),
                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
