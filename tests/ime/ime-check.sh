@@ -6,6 +6,7 @@
 #
 #   tests/ime/ime-check.sh [PROGRAM]      (default: build/test/app/noteria)
 #   IME_CHECK_FRAMEWORKS=fcitx5 tests/ime/ime-check.sh    (one of ibus, fcitx5)
+#   IME_CHECK_SCENARIOS="save_while_composing" tests/ime/ime-check.sh   (some of $all_scenarios)
 #
 # As root it installs what it needs, and runs the checks as a temporary
 # unprivileged user (Mozc refuses to run as root), removed at the end.
@@ -63,7 +64,7 @@ start_program() {   # $1: content of board.txt, or nothing for no note
         fail "$scenario" "the window did not appear"
         return 1
     fi
-    xdotool windowfocus --sync "$window"
+    timeout 5 xdotool windowfocus --sync "$window"
     sleep 1
 }
 
@@ -84,16 +85,30 @@ click_save() { click_tool 0; }
 click_discard() { click_tool 1; }
 click_delete() { click_tool 2; }
 
-# The focused window is now a message box: answers it with its escape button.
+# A message box is open: answers it with its escape button (いいえ, or OK).
 answer_box() {
-    sleep 0.8
-    local box
-    box=$(xdotool getwindowfocus)
-    if [ "$box" = "$window" ]; then
-        fail "$scenario" "no message box came"
+    local box="" candidate i
+    for ((i = 0; i < 25; i++)); do
+        [ -n "$box" ] && break
+        sleep 0.2
+        for candidate in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+            [ "$candidate" != "$window" ] && box=$candidate
+        done
+    done
+    if [ -z "$box" ]; then
+        fail "$scenario" "no message box came; board.txt holds: $(board)"
         return 1
     fi
+    timeout 5 xdotool windowfocus --sync "$box"
+    sleep 0.5
     key Escape
+    if xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -qx "$box"; then
+        fail "$scenario" "the message box did not close"
+        return 1
+    fi
+    # Without a window manager the focus does not return by itself.
+    timeout 5 xdotool windowfocus --sync "$window"
+    sleep 0.5
 }
 
 board() { [ -e "$work/board.txt" ] && cat "$work/board.txt" || echo '<no board.txt>'; }
@@ -102,16 +117,22 @@ expect_board() {   # $1: the content expected
     if [ "$(board)" = "$1" ]; then pass "$scenario"; else fail "$scenario" "board.txt holds: $(board)"; fi
 }
 
-# From display mode: Return opens edit mode, Ctrl+S saves what the memo shows.
-save_what_is_shown() {
-    local before
-    before=$(stat -c %i "$work/board.txt" 2>/dev/null)
-    key Return
-    key ctrl+s
-    if [ "$(stat -c %i "$work/board.txt" 2>/dev/null)" = "$before" ]; then
-        fail "$scenario" "Return did not open edit mode: nothing saved; board.txt holds: $(board)"
+mark_board() { marked=$(stat -c %i "$work/board.txt" 2>/dev/null); }
+
+# Fails unless board.txt was written since mark_board (a save makes a new file).
+expect_saved() {
+    if [ "$(stat -c %i "$work/board.txt" 2>/dev/null)" = "$marked" ]; then
+        fail "$scenario" "$1; board.txt holds: $(board)"
         return 1
     fi
+}
+
+# From display mode: Return opens edit mode, Ctrl+S saves what the memo shows.
+save_what_is_shown() {
+    mark_board
+    key Return
+    key ctrl+s
+    expect_saved "Return did not open edit mode: nothing saved"
 }
 
 scenario_typed_converted_saved() {
@@ -168,8 +189,9 @@ scenario_cancelled_then_question() {
     key Escape Escape Escape
     click_delete
     answer_box || { stop_program; return; }
+    mark_board
     key ctrl+s
-    expect_board "memo"
+    expect_saved "Ctrl+S saved nothing" && expect_board "memo"
     stop_program
 }
 
@@ -182,19 +204,19 @@ scenario_cancelled_then_warning() {
     key Escape Escape Escape
     click_save
     answer_box || { stop_program; return; }
+    # Empty, the memo warns again; with a word in it, it saves.
     key ctrl+s
     answer_box || { stop_program; return; }
     expect_board "<no board.txt>"
     stop_program
 }
 
+all_scenarios="typed_converted_saved display_mode_takes_no_text save_while_composing
+    discard_while_composing cancelled_then_question cancelled_then_warning"
+
 run_scenarios() {
-    scenario_typed_converted_saved
-    scenario_display_mode_takes_no_text
-    scenario_save_while_composing
-    scenario_discard_while_composing
-    scenario_cancelled_then_question
-    scenario_cancelled_then_warning
+    local name
+    for name in ${IME_CHECK_SCENARIOS:-$all_scenarios}; do "scenario_$name"; done
 }
 
 start_ibus() {
@@ -285,17 +307,20 @@ as_root() {
     useradd --no-create-home --home-dir "$dir" --shell /bin/bash "$user" || {
         framework=setup; skip "could not create a user"; echo "0 passed, 0 failed"; rm -rf "$dir"; return 0; }
     chown -R "$user:" "$dir"
+    trap "remove_user '$user' '$dir'" EXIT
+    trap 'exit 1' INT TERM
     runuser -u "$user" -- env -i PATH=/usr/local/bin:/usr/bin:/bin TMPDIR="$dir" \
-        IME_CHECK_FRAMEWORKS="${IME_CHECK_FRAMEWORKS:-ibus fcitx5}" \
+        IME_CHECK_FRAMEWORKS="${IME_CHECK_FRAMEWORKS:-ibus fcitx5}" IME_CHECK_SCENARIOS="${IME_CHECK_SCENARIOS:-}" \
         bash "$dir/ime-check.sh" --as-user "$dir/noteria"
-    local status=$?
+}
+
+remove_user() {   # $1 user, $2 its folder
     # What the user left running (Mozc's server detaches itself) ends with it.
     local pid
-    for pid in $(pgrep -u "$user"); do kill "$pid" 2>/dev/null; done
+    for pid in $(pgrep -u "$1"); do kill "$pid" 2>/dev/null; done
     sleep 1
-    userdel "$user" 2>/dev/null
-    rm -rf "$dir"
-    return $status
+    userdel "$1" 2>/dev/null
+    rm -rf "$2"
 }
 
 case ${1:-} in
