@@ -6,7 +6,9 @@
 #
 #   tests/ime/ime-check.sh [PROGRAM]      (default: build/test/app/noteria)
 #   IME_CHECK_FRAMEWORKS=fcitx5 tests/ime/ime-check.sh    (one of ibus, fcitx5)
-#   IME_CHECK_SCENARIOS="save_while_composing" tests/ime/ime-check.sh   (some of $all_scenarios)
+#   IME_CHECK_SCENARIOS="save_while_composing" tests/ime/ime-check.sh
+#       (some of: typed_converted_saved display_mode_takes_no_text save_while_composing
+#        discard_while_composing cancelled_then_question cancelled_then_warning)
 #
 # As root it installs what it needs, and runs the checks as a temporary
 # unprivileged user (Mozc refuses to run as root), removed at the end.
