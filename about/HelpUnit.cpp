@@ -1,6 +1,7 @@
 #include "about/HelpUnit.h"
 
 #include "platform/Fonts.h"
+#include "platform/MemoEdit.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -114,7 +115,7 @@ THelpForm::THelpForm(QWidget *owner)
     Label3 = MakeLabel(this, "Label3", QStringLiteral("Copyright (C) 1999-2001 mivaro"),
                        QPoint(88, 64), Arial(12), QColor(0x00, 0x00, 0xFF));
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new MemoEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(QStringLiteral("バージョン情報"));
     Memo1->setGeometry(8, 88, 425, 150);

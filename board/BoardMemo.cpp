@@ -3,7 +3,7 @@
 #include <QEvent>
 
 BoardMemo::BoardMemo(QWidget *parent)
-    : QPlainTextEdit(parent)
+    : MemoEdit(parent)
 {
     applyColors();
 }
@@ -25,7 +25,7 @@ void BoardMemo::changeEvent(QEvent *event)
     // System colours follow a change of the desktop's palette.
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyColors();
-    QPlainTextEdit::changeEvent(event);
+    MemoEdit::changeEvent(event);
 }
 
 void BoardMemo::applyColors()

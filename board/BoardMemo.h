@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/ColorText.h"
-
-#include <QPlainTextEdit>
+#include "platform/MemoEdit.h"
 
 /// The note's memo. It keeps its background and text colours as colour values,
 /// so that a system colour such as clBtnFace stays itself rather than becoming
 /// the RGB it is drawn with.
-class BoardMemo : public QPlainTextEdit
+class BoardMemo : public MemoEdit
 {
     Q_OBJECT
 public:

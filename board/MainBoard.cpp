@@ -6,6 +6,7 @@
 #include "board/BoardWatcher.h"
 #include "board/MemoText.h"
 #include "platform/ColorText.h"
+#include "platform/Composition.h"
 #include "platform/NoteriaError.h"
 #include "platform/Prompter.h"
 
@@ -248,6 +249,7 @@ bool TMainForm::confirmOverwrite(const QString &text)
 
 void TMainForm::SaveBtnClick()
 {
+    settleComposition(MainMemo, CompositionEnd::Commit);
     if (MainMemo->document()->isEmpty()) {
         MessageBox(QStringLiteral("何も入力がない場合は、保存できません。\n"
                                   "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"),
@@ -265,12 +267,14 @@ void TMainForm::SaveBtnClick()
 
 void TMainForm::CancelBtnClick()
 {
+    settleComposition(MainMemo, CompositionEnd::Drop);
     SetBoardMode(QLatin1Char('M'));
     LoadBoard();
 }
 
 void TMainForm::TrashBtnClick()
 {
+    settleComposition(MainMemo, CompositionEnd::Commit);
     const int answer = MessageBox(QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"),
                                   QStringLiteral("掲示板撤去確認"),
                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);

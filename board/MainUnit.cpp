@@ -4,6 +4,7 @@
 #include "about/HelpUnit.h"
 #include "board/BoardMemo.h"
 #include "platform/Clock.h"
+#include "platform/Composition.h"
 #include "platform/Guard.h"
 #include "platform/Prompter.h"
 #include "platform/QtTranslation.h"
@@ -141,6 +142,7 @@ void TMainForm::FormCloseQuery(bool &CanClose)
     // No one may be there to answer a close from the system, also one that
     // comes while the question is open: it goes on as the question's Yes.
     if (!m_closingFromSystem) {
+        settleComposition(MainMemo, CompositionEnd::Commit);
         const int answer = MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
                                       QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION);
         CanClose = answer == IDYES || m_closingFromSystem;

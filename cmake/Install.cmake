@@ -40,8 +40,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.mivaro.example/noteria/)
 # neither shows in the binary.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libqt6svg6")
-# Japanese captions of Qt's standard buttons, and a native Wayland window.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+# Japanese captions of Qt's standard buttons, a native Wayland window, and
+# Japanese input under Fcitx 5 (only a Recommends of fcitx5 itself); Qt's IBus
+# plug-in comes with libqt6gui6.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, fcitx5-frontend-qt6")
 # The summary above is the first line; CPack indents these lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "ノテリア (Noteria) shows the note in board.txt of its current directory

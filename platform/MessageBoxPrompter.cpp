@@ -1,6 +1,7 @@
 #include "platform/MessageBoxPrompter.h"
 
 #include "platform/ApplicationTitle.h"
+#include "platform/Composition.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,9 @@ namespace {
 int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption,
            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
+    // The box takes the focus: a word still being composed is committed first,
+    // so the input method cannot commit it later, or a cancelled one, anywhere.
+    settleComposition(QApplication::focusWidget(), CompositionEnd::Commit);
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     // The buttons read as on a Japanese desktop, whatever translations Qt has.
     if (auto *yes = box.button(QMessageBox::Yes))

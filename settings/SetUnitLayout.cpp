@@ -33,6 +33,7 @@ QLineEdit *newEdit(QWidget *parent, const char *name, int left, int top, int wid
 {
     auto *edit = placed(new QLineEdit(parent), name, left, top, width, 20);
     SetTypingLimit(edit, typingLimit);
+    edit->setInputMethodHints(Qt::ImhDigitsOnly);   // every edit of the dialog takes a number
     return edit;
 }
 
