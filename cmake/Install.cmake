@@ -38,7 +38,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.mivaro.example/noteria/)
 # The Qt and C++ libraries come from dpkg-shlibdeps; the SVG plugins are loaded
 # at run time and the Japanese face is only named, so neither shows in the binary.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-liberation2, libqt6svg6")
 # Japanese captions of Qt's standard buttons, and a native Wayland window.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 # The summary above is the first line; CPack indents these lines.
