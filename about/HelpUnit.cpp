@@ -73,6 +73,7 @@ QLabel *MakePicture(QWidget *parent, const char *name, const QString &path, cons
 
 QFont Arial(int pixelHeight)
 {
+    InstallFontSubstitutions();
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixelHeight);
     return font;

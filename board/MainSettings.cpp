@@ -13,6 +13,7 @@ void TMainForm::LoadSettings()
 void TMainForm::FillDefaultSettings()
 {
     ::FillDefaultSettings(*this, minimumOuterSize());
+    SettingsAtStart = *this;
 }
 
 void TMainForm::ApplyWindowSettings()
@@ -36,5 +37,6 @@ void TMainForm::ApplyWindowSettings()
 
 void TMainForm::SaveSettings()
 {
-    ::SaveSettings(*this);
+    // Only what this run changed, so that another instance's changes survive.
+    ::SaveSettings(*this, SettingsAtStart);
 }

@@ -69,6 +69,7 @@ public:
     TDateTime CloseTime = 0;          // the countdown's deadline, date and time
     QChar CountdownStopped;           // '1' once the countdown has been stopped
     QString DiaryPath;                // the companion diary program
+    Settings SettingsAtStart;         // as loaded and defaulted; a save writes what differs
 
     // Event handlers.
     void FormCreate();

@@ -39,7 +39,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.mivaro.example/noteria/)
 # the SVG plugins are loaded at run time and the Japanese face is only named, so
 # neither shows in the binary.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-liberation2, libqt6svg6")
 # Japanese captions of Qt's standard buttons, a native Wayland window, and
 # Japanese input under Fcitx 5 (only a Recommends of fcitx5 itself); Qt's IBus
 # plug-in comes with libqt6gui6.

@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RequireUsable(loaded);
     Require(!gPrompter.reported, "loading reports nothing");
 
-    SaveSettings(loaded);
+    // As a close with no change in the run: only what is absent or bad is written.
+    SaveSettings(loaded, loaded);
     Require(!gPrompter.reported, "saving into a damaged file succeeds");
     {
         QSettings written(file, QSettings::IniFormat);

@@ -6,7 +6,8 @@
 inline constexpr char16_t kDesignFace[] = u"ＭＳ Ｐゴシック";
 
 /// Maps the Windows face "ＭＳ Ｐゴシック" to an installed proportional Gothic face
-/// that holds both Latin and Japanese letters. Runs once; later calls do nothing.
+/// that holds both Latin and Japanese letters, and "Arial" to a face with its
+/// metrics. Runs once; later calls do nothing.
 void InstallFontSubstitutions();
 
 /// The design face at a character height in pixels (12 for the windows' own font).

@@ -3,12 +3,50 @@
 #include "platform/NoteriaError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace {
+
 const QString kOrganization = QStringLiteral("mivaro");
+
+const QString kFlushFailure = QStringLiteral("レジストリに書き込めませんでした");
+
+#ifndef Q_OS_WIN
+/// Whether a missing `file` could be made: its nearest folder that exists may
+/// be written (QSettings makes the folders in between).
+bool canBeCreated(const QFileInfo &file)
+{
+    QFileInfo folder(file.absolutePath());
+    while (!folder.exists() && !folder.isSymLink() && !folder.isRoot())
+        folder = QFileInfo(folder.absolutePath());
+    return folder.isWritable();
 }
+
+/// Which file a path names at the moment: a save that went through has put a
+/// new file in the old one's place.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+FileIdentity identityOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {status.st_dev, status.st_ino};
+}
+#endif
+
+} // namespace
 
 RegistryKey::RegistryKey(const QString &application)
     : m_application(application)
@@ -37,6 +75,10 @@ bool RegistryKey::OpenKey(bool canCreate)
     const QFileInfo file(location());
     const bool present = file.exists() || file.isSymLink();
     if (!canCreate && !(present && file.isFile() && file.isWritable()))
+        return false;
+    // A key the user may read but not write is not opened, so nothing is
+    // tried and nothing fails: checked here, before any write.
+    if (present ? file.isFile() && !file.isWritable() : !canBeCreated(file))
         return false;
     // Only a regular file can be the key. With a folder or a FIFO in its place
     // the key is open for writing but every write fails, so the user is told.
@@ -71,21 +113,40 @@ QString RegistryKey::ReadString(const QString &name) const
     return nul < 0 ? text : text.left(nul);
 }
 
+bool RegistryKey::ValueExists(const QString &name) const
+{
+    return m_settings && m_settings->contains(name);
+}
+
 void RegistryKey::WriteString(const QString &name, const QString &value)
 {
     if (!m_settings)
         throw NoteriaError(QStringLiteral("レジストリに '%1' を書き込めませんでした").arg(name));
     m_settings->setValue(name, value);
-    // Each value reaches the store at once, so a failure names the value it hit.
+}
+
+void RegistryKey::FlushKey()
+{
+    if (!m_settings)
+        throw NoteriaError(kFlushFailure);
+#ifndef Q_OS_WIN
+    const FileIdentity before = identityOf(m_settings->fileName());
+#endif
+    // One sync: one lock, one temporary file renamed over the old one.
     m_settings->sync();
-    // A FormatError only says that some lines of the old file made no sense;
-    // the file is written all the same. But QSettings keeps the first status
-    // it met, so after one a failed write goes unreported: a fresh QSettings
-    // over the same file, which meets no damage once the file has been
-    // rewritten, tries again and tells.
-    if (m_settings->status() == QSettings::FormatError)
-        m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganization,
-                                                 m_application);
-    if (m_settings->status() == QSettings::AccessError)
-        throw NoteriaError(QStringLiteral("レジストリに '%1' を書き込めませんでした").arg(name));
+    switch (m_settings->status()) {
+    case QSettings::NoError:
+        return;
+    case QSettings::AccessError:
+        throw NoteriaError(kFlushFailure);
+    case QSettings::FormatError:
+        // Some lines of the file as read made no sense. QSettings keeps the
+        // first status it met, so this hides whether the write went through;
+        // a write that did has replaced the file.
+#ifndef Q_OS_WIN
+        if (identityOf(m_settings->fileName()) == before)
+            throw NoteriaError(kFlushFailure);
+#endif
+        return;
+    }
 }

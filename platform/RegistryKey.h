@@ -15,8 +15,10 @@ public:
     explicit RegistryKey(const QString &application);
     ~RegistryKey();
 
-    /// Opens the key for full access. Without `canCreate` a missing key, or one
-    /// that cannot be written, is not opened. Never throws.
+    /// Opens the key for full access. A key that cannot be written is not
+    /// opened; without `canCreate` neither is a missing one. With it, a missing
+    /// key counts as writable when the folder it would be made in is. Never
+    /// throws.
     bool OpenKey(bool canCreate);
     void CloseKey();
 
@@ -24,8 +26,15 @@ public:
     /// "'<name>' のデータ型が不正です" when the value is not text.
     QString ReadString(const QString &name) const;
 
-    /// Stores `value` as text; throws NoteriaError when it cannot be stored.
+    bool ValueExists(const QString &name) const;
+
+    /// Stores `value` as text, to reach the store with the next FlushKey;
+    /// throws NoteriaError when the key cannot hold it.
     void WriteString(const QString &name, const QString &value);
+
+    /// Writes what WriteString stored since the key was opened, all in one
+    /// go; throws NoteriaError when it could not be written.
+    void FlushKey();
 
     /// Where the key lives (the file on Linux).
     QString location() const;

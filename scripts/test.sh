@@ -8,7 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/test"
 jobs=$(nproc)
 
-"$root/scripts/deps.sh" clang libclang-rt-14-dev
+# fonts-urw-base35: symbol fonts, which the font dialog must not offer.
+"$root/scripts/deps.sh" clang libclang-rt-14-dev fonts-urw-base35
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j "$jobs"
 (cd "$build" && ctest --output-on-failure -j "$jobs")

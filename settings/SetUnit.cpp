@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -359,14 +360,21 @@ void TSetForm::CharColorBtnClick()
 void TSetForm::CharFontBtnClick()
 {
     const QFont preview = PanelPrewiew->font();
+    // The dialog lists installed families under the names of the locale
+    // ("IPA Pゴシック" under a Japanese one): it is given the family the preview
+    // is drawn in, not a name that is only substituted ("ＭＳ Ｐゴシック"), which
+    // it would not find and would replace by the application's font.
+    const QString shownFace = QFontInfo(preview).family();
     QFont start = FontDialog1->currentFont();
-    start.setFamily(preview.family());
+    start.setFamily(shownFace);
     start.setPointSize(pointSizeOf(preview));
     FontDialog1->setCurrentFont(start);
     if (FontDialog1->exec() != QDialog::Accepted)
         return;
-    // Style, effects and the rest of the choice are dropped.
+    // Style, effects and the rest of the choice are dropped. The face shown
+    // at the start keeps the name the preview had for it.
     const QFont chosen = FontDialog1->selectedFont();
-    setFace(PanelPrewiew, chosen.family());
+    if (chosen.family() != shownFace)
+        setFace(PanelPrewiew, chosen.family());
     setPointSize(PanelPrewiew, pointSizeOf(chosen));
 }

@@ -2,6 +2,7 @@
 #include "settings/SetUnit.h"
 
 #include "platform/Fonts.h"
+#include "settings/FontPicker.h"
 #include "settings/PageControl.h"
 #include "settings/PreviewPanel.h"
 #include "settings/RadioGroup.h"
@@ -175,9 +176,6 @@ void TSetForm::createPickDialogs()
     FontDialog1->setFont(DesignFont(12));
     FontDialog1->setCurrentFont(DesignFont(12));
     // Only face and size are taken back, so colour, underline and strike-out are
-    // not offered: the group that holds their check boxes goes.
-    for (QGroupBox *group : FontDialog1->findChildren<QGroupBox *>()) {
-        if (!group->findChildren<QCheckBox *>().isEmpty())
-            group->hide();
-    }
+    // not offered.
+    MakeNoteFontPicker(FontDialog1);
 }

@@ -6,11 +6,30 @@
 #include "platform/Prompter.h"
 #include "platform/RegistryKey.h"
 
+#include <array>
 #include <optional>
 
 namespace {
 
 const QString kApplication = QStringLiteral("Noteria");
+
+/// The stored values in the order they are written.
+constexpr std::array<const char *, 17> kWriteOrder{
+    "FontSize",  "FontName",  "FontColor", "BackColor",      "WindowWidth",
+    "WindowHeight", "CloseLongTimeS", "CloseLongTimeM", "CloseShortTime", "DateStyle",
+    "TimeStyle", "SystemSet", "dl1", "dl2", "dl3", "tl1", "tl2"};
+
+using StoredTexts = std::array<QString, kWriteOrder.size()>;
+
+/// The settings as they are stored, in write order.
+StoredTexts storedTexts(const Settings &s)
+{
+    return {s.FontSize, s.FontName, s.FontColor, s.BackColor, s.WindowWidth, s.WindowHeight,
+            QString::number(s.CloseLongTimeS), QString::number(s.CloseLongTimeM),
+            QString::number(s.CloseShortTime), QString::number(s.DateStyle), QString::number(s.TimeStyle),
+            s.SystemSet, QString::number(s.dl1), QString::number(s.dl2), QString::number(s.dl3),
+            QString::number(s.tl1), QString::number(s.tl2)};
+}
 
 /// Reads one value; a value that is not text counts as absent.
 QString readText(const RegistryKey &key, const QString &name)
@@ -39,13 +58,20 @@ QString readColorText(const RegistryKey &key, const QString &name)
     return TryStringToColor(text, color) ? text : QString();
 }
 
-} // namespace
-
-void LoadSettings(Settings &s)
+/// The value as stored; none when it is absent or not text.
+std::optional<QString> storedText(const RegistryKey &key, const QString &name)
 {
-    RegistryKey key(kApplication);
-    if (!key.OpenKey(false))
-        return;
+    if (!key.ValueExists(name))
+        return std::nullopt;
+    try {
+        return key.ReadString(name);
+    } catch (const NoteriaError &) {
+        return std::nullopt;
+    }
+}
+
+void readSettings(const RegistryKey &key, Settings &s)
+{
     s.FontSize = readIntegerText(key, QStringLiteral("FontSize"));
     s.FontName = readText(key, QStringLiteral("FontName"));
     s.FontColor = readColorText(key, QStringLiteral("FontColor"));
@@ -65,6 +91,16 @@ void LoadSettings(Settings &s)
     s.dl3 = StrToIntDef(readText(key, QStringLiteral("dl3")), 0);
     s.tl1 = StrToIntDef(readText(key, QStringLiteral("tl1")), 0);
     s.tl2 = StrToIntDef(readText(key, QStringLiteral("tl2")), 0);
+}
+
+} // namespace
+
+void LoadSettings(Settings &s)
+{
+    RegistryKey key(kApplication);
+    if (!key.OpenKey(false))
+        return;
+    readSettings(key, s);
     key.CloseKey();
 }
 
@@ -92,33 +128,34 @@ void FillDefaultSettings(Settings &s, QSize minimumOuterSize)
         s.BackColor = QStringLiteral("clBtnFace");
 }
 
-void SaveSettings(const Settings &s)
+void SaveSettings(const Settings &settings, const std::optional<Settings> &atStart)
 {
     RegistryKey key(kApplication);
     if (!key.OpenKey(true))
         return;
-    const std::pair<const char *, QString> values[] = {
-        {"FontSize", s.FontSize},
-        {"FontName", s.FontName},
-        {"FontColor", s.FontColor},
-        {"BackColor", s.BackColor},
-        {"WindowWidth", s.WindowWidth},
-        {"WindowHeight", s.WindowHeight},
-        {"CloseLongTimeS", QString::number(s.CloseLongTimeS)},
-        {"CloseLongTimeM", QString::number(s.CloseLongTimeM)},
-        {"CloseShortTime", QString::number(s.CloseShortTime)},
-        {"DateStyle", QString::number(s.DateStyle)},
-        {"TimeStyle", QString::number(s.TimeStyle)},
-        {"SystemSet", s.SystemSet},
-        {"dl1", QString::number(s.dl1)},
-        {"dl2", QString::number(s.dl2)},
-        {"dl3", QString::number(s.dl3)},
-        {"tl1", QString::number(s.tl1)},
-        {"tl2", QString::number(s.tl2)},
-    };
+    const StoredTexts texts = storedTexts(settings);
+    const std::optional<StoredTexts> started =
+        atStart ? std::optional<StoredTexts>(storedTexts(*atStart)) : std::nullopt;
+    // A stored value is good when loading it gives back the same text. The
+    // minimum window size plays no part: an empty stored size is bad anyway.
+    Settings fromStore;
+    readSettings(key, fromStore);
+    FillDefaultSettings(fromStore, QSize());
+    const StoredTexts good = storedTexts(fromStore);
     try {
-        for (const auto &[name, value] : values)
-            key.WriteString(QString::fromLatin1(name), value);
+        bool written = false;
+        for (size_t i = 0; i < kWriteOrder.size(); ++i) {
+            const QString name = QString::fromLatin1(kWriteOrder[i]);
+            const std::optional<QString> held = storedText(key, name);
+            const bool changed = !started || texts[i] != (*started)[i];
+            const bool bad = !held || *held != good[i];
+            if ((changed || bad) && held != texts[i]) {
+                key.WriteString(name, texts[i]);
+                written = true;
+            }
+        }
+        if (written)
+            key.FlushKey();
     } catch (const NoteriaError &) {
         ShowMessage(QStringLiteral("レジストリに書き込めませんでした。"));
     }

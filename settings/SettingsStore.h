@@ -4,6 +4,8 @@
 
 #include <QSize>
 
+#include <optional>
+
 /// Reads the key into `settings`. A value that is missing, not text, or not a
 /// number where one is needed counts as absent; the others still load.
 void LoadSettings(Settings &settings);
@@ -12,7 +14,10 @@ void LoadSettings(Settings &settings);
 /// the board window's smallest outer size.
 void FillDefaultSettings(Settings &settings, QSize minimumOuterSize);
 
-/// Writes all seventeen values in their fixed order. A failure stops the writing
-/// and tells the user "レジストリに書き込めませんでした。"; a key that cannot be
-/// opened is skipped silently.
-void SaveSettings(const Settings &settings);
+/// Writes, in their fixed order and in one go, the values that differ from
+/// `atStart` (the settings the run began with; without it, every value) and
+/// the values that are absent or bad in the store, so that what another
+/// instance or a hand edit put there since survives. A failed write tells the
+/// user "レジストリに書き込めませんでした。"; a key that cannot be written is
+/// skipped silently.
+void SaveSettings(const Settings &settings, const std::optional<Settings> &atStart = std::nullopt);

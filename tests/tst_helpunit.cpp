@@ -1,10 +1,12 @@
 #include "about/HelpUnit.h"
 #include "platform/Fonts.h"
+#include "support/ChildProcess.h"
 #include "support/Screenshot.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +38,27 @@ int ExecWhile(THelpForm &form, const std::function<void()> &during)
     return form.exec();
 }
 
+/// The child process of latinLabelsKeepArialMetrics: under the locale it was
+/// started with, the face each Latin label is drawn in, as "<face>|<fixed>".
+QByteArray LatinFacesChild()
+{
+    QWidget owner;
+    THelpForm form(&owner);
+    QStringList faces;
+    for (QLabel *label : {form.Label2, form.Label3}) {
+        const QFontInfo shown(label->font());
+        faces << shown.family() + (shown.fixedPitch() ? QStringLiteral("|fixed") : QStringLiteral("|proportional"));
+    }
+    return faces.join(QLatin1Char('\n')).toUtf8();
+}
+
+QByteArray RunChild(const QStringList &arguments)
+{
+    if (arguments.value(0) == QLatin1String("latin faces"))
+        return LatinFacesChild();
+    return {};
+}
+
 void ActivateAndWait(QWidget &window)
 {
     window.activateWindow();
@@ -65,6 +88,8 @@ private slots:
     void dialogFontIsTakenByTheComponents();
     void labelsShowTheirTextInTheirFont_data();
     void labelsShowTheirTextInTheirFont();
+    void latinLabelsKeepArialMetrics_data();
+    void latinLabelsKeepArialMetrics();
     void copyrightNoticeIsOneLineBesideTheLogo();
     void picturesAreLoaded_data();
     void picturesAreLoaded();
@@ -243,6 +268,29 @@ void TestHelpUnit::labelsShowTheirTextInTheirFont()
     // No background of its own: the dialog's grey shows through.
     QVERIFY(!label->autoFillBackground());
     QCOMPARE(label->size(), label->sizeHint());
+}
+
+void TestHelpUnit::latinLabelsKeepArialMetrics_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("C") << QByteArray("C.UTF-8");
+    // Where fontconfig, left alone, prefers a Japanese face for a missing one.
+    QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8");
+}
+
+void TestHelpUnit::latinLabelsKeepArialMetrics()
+{
+    QFETCH(QByteArray, locale);
+    // The font matching follows the locale the process starts with: a child of its own.
+    const QByteArray previous = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale);
+    const ChildOutcome outcome = RunTestChild({QStringLiteral("latin faces")}, 30000);
+    qputenv("LC_ALL", previous);
+    QVERIFY(!outcome.timedOut);
+    QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
+    // "Ver 4.01" and the copyright notice: Arial's metric twin, proportional.
+    QCOMPARE(QString::fromUtf8(outcome.reply),
+             QStringLiteral("Liberation Sans|proportional\nLiberation Sans|proportional"));
 }
 
 void TestHelpUnit::copyrightNoticeIsOneLineBesideTheLogo()
@@ -577,5 +625,8 @@ void TestHelpUnit::screenshot()
     SaveScreenshot(&form, QStringLiteral("about-dialog"));
 }
 
-QTEST_MAIN(TestHelpUnit)
+int main(int argc, char *argv[])
+{
+    return TestMainWithChildren<TestHelpUnit, QApplication>(argc, argv, RunChild);
+}
 #include "tst_helpunit.moc"

@@ -118,8 +118,8 @@ QByteArray SavingChild(int n)
     return prompter.texts().join(QLatin1Char('\n')).toUtf8();
 }
 
-/// The child process of readOnlySettingsFolder: WindowChild as a user who
-/// may not write the folder; "no namespace" when that user cannot be had.
+/// The child process of unwritableSettings: WindowChild as a user who obeys
+/// the modes of files and folders; "no namespace" when that user cannot be had.
 QByteArray ReadOnlyWindowChild()
 {
     // Without a user namespace, root writes into any folder.
@@ -153,8 +153,8 @@ private slots:
     void damagedFileKeepsGoodValues();
     void somethingElseInPlaceOfTheFile_data();
     void somethingElseInPlaceOfTheFile();
-    void readOnlySettingsFolder_data();
-    void readOnlySettingsFolder();
+    void unwritableSettings_data();
+    void unwritableSettings();
     void twoInstancesSavingAtOnce();
 
 private:
@@ -288,39 +288,67 @@ void TestSettingsFaults::somethingElseInPlaceOfTheFile()
     }
 }
 
-void TestSettingsFaults::readOnlySettingsFolder_data()
+void TestSettingsFaults::unwritableSettings_data()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::newRow("intact file") << QByteArray("[General]\nFontSize=20\nSystemSet=T\n");
-    // Damage found while reading must not hide a failed write.
-    QTest::newRow("damaged file")
-        << QByteArray("[General]\nFontSize=20\nthis line is not a setting\nSystemSet=T\n[Noteria\n");
+    QTest::addColumn<QByteArray>("content");   // null: no settings file
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QStringList>("seen");      // FontSize, SystemSet, CloseShortTime, the close, the boxes
+
+    const QByteArray intact("[General]\nFontSize=20\nSystemSet=T\n");
+    // A key that may be read but not written counts as absent: the defaults
+    // are in effect, and the close writes nothing and says nothing (an
+    // automatic close must not wait for someone to press OK).
+    const QStringList silent{"12", "F", "10", "closed"};
+    QTest::newRow("read-only file and folder") << intact << 0444 << 0555 << silent;
+    // Damage found while reading must not turn this into a failed write.
+    QTest::newRow("read-only damaged file")
+        << QByteArray("[General]\nFontSize=20\nthis line is not a setting\nSystemSet=T\n[Noteria\n") << 0444
+        << 0555 << silent;
+    QTest::newRow("read-only file, writable folder") << intact << 0444 << 0755 << silent;
+    QTest::newRow("no file, read-only folder") << QByteArray() << 0 << 0555 << silent;
+    // The file may be written, but its folder cannot take the new file that
+    // replaces it: the write fails once under way, and the user is told.
+    const QStringList told{"20", "T", "10", "closed", "レジストリに書き込めませんでした。"};
+    QTest::newRow("writable file, read-only folder") << intact << 0644 << 0555 << told;
+    // Damage found while reading must not hide that failure either.
+    QTest::newRow("writable damaged file, read-only folder")
+        << QByteArray("[General]\nFontSize=20\nthis line is not a setting\nSystemSet=T\n") << 0644 << 0555
+        << told;
 }
 
-void TestSettingsFaults::readOnlySettingsFolder()
+void TestSettingsFaults::unwritableSettings()
 {
     QFETCH(QByteArray, content);
-    m_folder->writeSettingsFile(content);
-    // Read-only for the owner: in the child's user namespace root keeps its
-    // own user but loses the right to override the modes.
+    QFETCH(int, fileMode);
+    QFETCH(int, folderMode);
+    QFETCH(QStringList, seen);
     const QString file = m_folder->settingsFile();
-    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0444) == 0);
-    QVERIFY(::chmod(QFile::encodeName(QFileInfo(file).path()).constData(), 0555) == 0);
+    const QString folder = QFileInfo(file).path();
+    QVERIFY(QDir().mkpath(folder));
+    if (!content.isNull()) {
+        m_folder->writeSettingsFile(content);
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
+    }
+    // In the child's user namespace root keeps its own user but loses the
+    // right to override the modes.
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
 
     const ChildOutcome outcome = RunTestChild({QStringLiteral("read-only window")}, 15000);
     QVERIFY2(!outcome.timedOut, "the window hung over the settings file");
     QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
     if (outcome.reply == "no namespace")
-        QSKIP("no user namespace here: a read-only folder cannot stop root");
-    const QStringList seen = QString::fromUtf8(outcome.reply).split(QLatin1Char('\n'));
-    // A key that may be read but not written counts as absent: the defaults
-    // are in effect. The window closes, the user is told that the settings
-    // could not be saved, and the file is as it was.
-    QCOMPARE(seen, (QStringList{QStringLiteral("12"), QStringLiteral("F"), QStringLiteral("10"),
-                                QStringLiteral("closed"), QStringLiteral("レジストリに書き込めませんでした。")}));
-    QFile stored(file);
-    QVERIFY(stored.open(QIODevice::ReadOnly));
-    QCOMPARE(stored.readAll(), content);
+        QSKIP("no user namespace here: file modes cannot stop root");
+    QCOMPARE(QString::fromUtf8(outcome.reply).split(QLatin1Char('\n')), seen);
+
+    // Nothing changed in the folder: the file as it was, no lock or temporary file.
+    const QStringList expected = content.isNull() ? QStringList() : QStringList{QStringLiteral("Noteria.conf")};
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), expected);
+    if (!content.isNull()) {
+        QFile stored(file);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), content);
+    }
 }
 
 void TestSettingsFaults::twoInstancesSavingAtOnce()

@@ -2,15 +2,31 @@
 // what damaged stored values do.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
+#include "settings/RadioGroup.h"
+#include "settings/SetUnit.h"
 #include "settings/SettingsStore.h"
+#include "support/ChildProcess.h"
+#include "support/ModalDialogs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QSettings>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +48,99 @@ Settings loadedAndDefaulted()
     LoadSettings(settings);
     FillDefaultSettings(settings, kMinimum);
     return settings;
+}
+
+/// A complete, good settings file: SystemSet "F", DateStyle 1, FontSize 12.
+const QByteArray kStoredFile =
+    "[General]\nFontSize=12\nFontName=IPAPGothic\nFontColor=clWindowText\nBackColor=clBtnFace\n"
+    "WindowWidth=515\nWindowHeight=220\nCloseLongTimeS=30\nCloseLongTimeM=0\nCloseShortTime=10\n"
+    "DateStyle=1\nTimeStyle=1\nSystemSet=F\ndl1=0\ndl2=0\ndl3=0\ntl1=0\ntl2=0\n";
+
+/// What happens to the files of one folder, as inotify reports it.
+class FolderWatch
+{
+public:
+    explicit FolderWatch(const QString &folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FolderWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isValid() const { return m_fd >= 0; }
+
+    /// The events since the last call, as "created <name>" and "moved in <name>".
+    QStringList events()
+    {
+        QStringList seen;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                const QString name = QFile::decodeName(event->len ? event->name : "");
+                seen << ((event->mask & IN_MOVED_TO) ? QStringLiteral("moved in ") : QStringLiteral("created "))
+                            + name;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return seen;
+    }
+
+private:
+    int m_fd;
+};
+
+/// Which file a path names; a file replaced by a rename is another one.
+ino_t inodeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+/// Opens the settings dialog of `form` with its button, lets `drive` change
+/// it, and confirms it with OK.
+void changeInDialog(TMainForm &form, const std::function<void(TSetForm *)> &drive)
+{
+    WhenModalDialogOpens([drive](QDialog *dialog) {
+        auto *settings = qobject_cast<TSetForm *>(dialog);
+        if (!settings) {
+            dialog->reject();
+            return;
+        }
+        drive(settings);
+        QTest::mouseClick(settings->BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.SetBtn, Qt::LeftButton);
+}
+
+/// The child process of twoInstancesInOneHome: a second instance that
+/// unchecks "自動終了しない。(&T)" in its dialog, so SystemSet becomes "T",
+/// and closes; replies with the boxes shown.
+QByteArray SecondInstance()
+{
+    ScriptedPrompter prompter;
+    {
+        TMainForm form;
+        form.show();
+        (void)QTest::qWaitForWindowExposed(&form);
+        changeInDialog(form, [](TSetForm *dialog) { dialog->CheckBoxTimer->click(); });
+        if (form.SystemSet != QLatin1String("T"))
+            return "the dialog did not change SystemSet";
+        form.close();
+    }
+    return prompter.texts().join(QLatin1Char('\n')).toUtf8();
+}
+
+QByteArray RunChild(const QStringList &arguments)
+{
+    if (arguments.value(0) == QLatin1String("second instance"))
+        return SecondInstance();
+    return {};
 }
 
 } // namespace
@@ -56,6 +165,10 @@ private slots:
     void windowAppliesStoredSize();
     void windowAppliesFont();
     void closingFromEditModeKeepsTheSettings();
+    void oneCloseReplacesTheFileOnce_data();
+    void oneCloseReplacesTheFileOnce();
+    void twoInstancesInOneHome_data();
+    void twoInstancesInOneHome();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -275,5 +388,121 @@ void TestSettingsStore::closingFromEditModeKeepsTheSettings()
     QVERIFY(QFile::exists(m_folder->settingsFile()));
 }
 
-QTEST_MAIN(TestSettingsStore)
+using Values = QMap<QString, QString>;
+
+void TestSettingsStore::oneCloseReplacesTheFileOnce_data()
+{
+    QTest::addColumn<QByteArray>("file");          // null: no settings file yet
+    QTest::addColumn<bool>("changeInRun");         // the run changes three settings
+    QTest::addColumn<int>("replacements");
+    QTest::addColumn<Values>("stored");   // values the file then holds
+
+    QTest::newRow("first run") << QByteArray() << false << 1
+                               << Values{{"FontSize", "12"}, {"SystemSet", "F"}, {"tl2", "0"}};
+    QTest::newRow("bad and missing values")
+        << QByteArray("[General]\nFontSize=big\nDateStyle=two\nCloseLongTimeM=61\nSystemSet=T\n") << false << 1
+        << Values{{"FontSize", "12"}, {"DateStyle", "0"}, {"CloseLongTimeM", "1"},
+                                  {"SystemSet", "T"}, {"tl2", "0"}};
+    QTest::newRow("changes of the run") << kStoredFile << true << 1
+                                        << Values{{"FontSize", "14"}, {"SystemSet", "T"},
+                                                                  {"DateStyle", "3"}, {"FontName", "IPAPGothic"}};
+    QTest::newRow("nothing to write") << kStoredFile << false << 0 << Values{{"SystemSet", "F"}};
+}
+
+void TestSettingsStore::oneCloseReplacesTheFileOnce()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, changeInRun);
+    QFETCH(int, replacements);
+    QFETCH(Values, stored);
+    const QString path = m_folder->settingsFile();
+    const QString folder = QFileInfo(path).path();
+    QVERIFY(QDir().mkpath(folder));
+    if (!file.isNull())
+        m_folder->writeSettingsFile(file);
+    const ino_t before = inodeOf(path);
+
+    TMainForm form;
+    form.show();
+    if (changeInRun) {
+        form.FontSize = QStringLiteral("14");
+        form.SystemSet = QStringLiteral("T");
+        form.DateStyle = 3;
+    }
+    FolderWatch watch(folder);
+    QVERIFY(watch.isValid());
+    form.close();
+    QVERIFY(!form.isVisible());
+
+    // One close writes the settings in one go: one lock, one file written;
+    // or, with nothing to write, leaves the file alone.
+    const QStringList events = watch.events();
+    // A first write makes the file in place; later ones move a new one in.
+    QCOMPARE(events.count(QStringLiteral("created Noteria.conf"))
+                 + events.count(QStringLiteral("moved in Noteria.conf")),
+             replacements);
+    QCOMPARE(events.count(QStringLiteral("created Noteria.conf.lock")), replacements);
+    QCOMPARE(inodeOf(path) != before, replacements > 0);
+    if (replacements == 0)
+        QCOMPARE(m_folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf")), file);
+    // No lock or temporary file is left behind.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("Noteria.conf")});
+
+    const Values values = storedValues(path);
+    QCOMPARE(values.size(), 17);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        QCOMPARE(values.value(it.key()), it.value());
+    QVERIFY(m_prompter->boxes().isEmpty());
+}
+
+void TestSettingsStore::twoInstancesInOneHome_data()
+{
+    QTest::addColumn<bool>("byHand");
+    QTest::newRow("another instance") << false;
+    QTest::newRow("a hand edit") << true;
+}
+
+void TestSettingsStore::twoInstancesInOneHome()
+{
+    QFETCH(bool, byHand);
+    m_folder->writeSettingsFile(kStoredFile);
+
+    // Instance A starts, and changes the date style in its dialog.
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    changeInDialog(form, [](TSetForm *dialog) {
+        dialog->PageControl1->setCurrentWidget(dialog->TabSheet3);
+        dialog->RGDate->findChildren<QRadioButton *>().at(2)->click();
+    });
+    QCOMPARE(form.DateStyle, 3);
+
+    // Meanwhile SystemSet becomes "T" in the store: instance B changes it in
+    // its dialog and closes, or the user edits the file.
+    if (byHand) {
+        QSettings edit(m_folder->settingsFile(), QSettings::IniFormat);
+        edit.setValue(QStringLiteral("SystemSet"), QStringLiteral("T"));
+    } else {
+        const ChildOutcome outcome = RunTestChild({QStringLiteral("second instance")}, 30000);
+        QVERIFY(!outcome.timedOut);
+        QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
+        QVERIFY2(outcome.reply.isEmpty(), outcome.reply.constData());
+    }
+    QCOMPARE(storedValues(m_folder->settingsFile()).value(QStringLiteral("SystemSet")), QStringLiteral("T"));
+
+    // A closes: its own change is written, the other one survives.
+    QCOMPARE(form.SystemSet, QStringLiteral("F"));
+    form.close();
+    const QMap<QString, QString> values = storedValues(m_folder->settingsFile());
+    QCOMPARE(values.value(QStringLiteral("SystemSet")), QStringLiteral("T"));
+    QCOMPARE(values.value(QStringLiteral("DateStyle")), QStringLiteral("3"));
+    QCOMPARE(values.size(), 17);
+    QVERIFY(m_prompter->boxes().isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    return TestMainWithChildren<TestSettingsStore, QApplication>(argc, argv, RunChild);
+}
 #include "tst_settingsstore.moc"

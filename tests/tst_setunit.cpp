@@ -6,17 +6,25 @@
 #include "platform/ColorText.h"
 #include "settings/PreviewPanel.h"
 #include "settings/RadioGroup.h"
+#include "settings/FontPicker.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/ChildProcess.h"
+#include "support/ModalDialogs.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -55,6 +63,65 @@ QStringList fieldsOf(const TMainForm &form)
             QString::number(form.TimeStyle), form.SystemSet, QString::number(form.dl1),
             QString::number(form.dl2), QString::number(form.dl3), QString::number(form.tl1),
             QString::number(form.tl2)};
+}
+
+/// The child process of fontDialog: under the locale it was started with,
+/// opens the font dialog from a settings dialog showing the default face, and
+/// confirms it unchanged. Replies with lines "name=value": the face the
+/// preview is drawn in, the family the dialog's list selects, the families
+/// it offers, the size of its sample, and the FontName that OK then stores.
+QByteArray FontDialogChild()
+{
+    ScriptedPrompter prompter;
+    TMainForm form;
+    form.show();
+    TSetForm dialog(&form);
+    dialog.show();
+    (void)QTest::qWaitForWindowExposed(&dialog);
+    dialog.PageControl1->setCurrentWidget(dialog.TabSheet2);
+    const QString shown = QFontInfo(dialog.PanelPrewiew->font()).family();
+    QStringList reply{u"shown="_s + shown,
+                      u"shown writes="_s
+                          + (QFontDatabase::writingSystems(shown).contains(QFontDatabase::Japanese) ? u"Japanese"_s
+                                                                                                   : u"no Japanese"_s)};
+    WhenModalDialogOpens([&reply](QDialog *opened) {
+        auto *picker = qobject_cast<QFontDialog *>(opened);
+        if (!picker) {
+            opened->reject();
+            return;
+        }
+        auto *families = picker->findChild<QListView *>(QString(), Qt::FindDirectChildrenOnly);
+        reply << u"selected="_s + families->currentIndex().data().toString();
+        QStringList offered;
+        for (int row = 0; row < families->model()->rowCount(); ++row) {
+            if (!families->isRowHidden(row))
+                offered << families->model()->index(row, 0).data().toString();
+        }
+        reply << u"offered="_s + offered.join(u'|');
+        QStringList refused, symbols;
+        for (const QString &family : offered) {
+            if (!IsNoteFamily(family))
+                refused << family;
+            if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol))
+                symbols << family;
+        }
+        reply << u"not for notes="_s + refused.join(u'|') << u"symbol fonts="_s + symbols.join(u'|');
+        auto *sample = picker->findChild<QLineEdit *>(u"qt_fontDialog_sampleEdit"_s);
+        reply << u"sample=%1x%2"_s.arg(sample->width()).arg(sample->height());
+        SaveScreenshot(picker, u"font-dialog-"_s + QLocale::system().name());
+        picker->accept();
+    });
+    QTest::mouseClick(dialog.CharFontBtn, Qt::LeftButton);
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    reply << u"FontName="_s + form.FontName;
+    return reply.join(u'\n').toUtf8();
+}
+
+QByteArray RunChild(const QStringList &arguments)
+{
+    if (arguments.value(0) == QLatin1String("font dialog"))
+        return FontDialogChild();
+    return {};
 }
 
 } // namespace
@@ -99,10 +166,19 @@ private slots:
     void colourDialog();
     void fontDialogGivesFaceAndSizeOnly();
     void cancelledFontDialogChangesNothing();
+    void fontDialogStartsOnTheShownFace_data() { fontDialogLocales(); }
+    void fontDialogStartsOnTheShownFace();
+    void fontDialogSampleKeepsItsSize_data() { fontDialogLocales(); }
+    void fontDialogSampleKeepsItsSize();
+    void fontDialogOffersNoSymbolFonts_data() { fontDialogLocales(); }
+    void fontDialogOffersNoSymbolFonts();
     void leavingWithoutOkWritesNothing_data();
     void leavingWithoutOkWritesNothing();
 
 private:
+    void fontDialogLocales();
+    /// What FontDialogChild saw under the locale of the current data row.
+    QMap<QString, QString> fontDialogSeen();
     TMainForm &showForm(const QByteArray &settings = {});
     TSetForm &openDialog();
     int runModal(const std::function<void(TSetForm &)> &drive);
@@ -1004,5 +1080,65 @@ void TestSetUnit::leavingWithoutOkWritesNothing()
     QCOMPARE(fieldsOf(form), before);
 }
 
-QTEST_MAIN(TestSetUnit)
+void TestSetUnit::fontDialogLocales()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("C") << QByteArray("C.UTF-8");
+    // Family names in Japanese ("IPA Pゴシック"), where a name that is only
+    // substituted ("ＭＳ Ｐゴシック") is not in the list.
+    QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8");
+}
+
+QMap<QString, QString> TestSetUnit::fontDialogSeen()
+{
+    QFETCH(QByteArray, locale);
+    // The font list follows the locale the process starts with: a child of its own.
+    const QByteArray previous = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale);
+    const ChildOutcome outcome = RunTestChild({u"font dialog"_s}, 60000);
+    qputenv("LC_ALL", previous);
+    QMap<QString, QString> seen;
+    if (outcome.timedOut || !outcome.exited || outcome.exitCode != 0)
+        return seen;
+    for (const QString &line : QString::fromUtf8(outcome.reply).split(u'\n')) {
+        const qsizetype at = line.indexOf(u'=');
+        seen.insert(line.left(at), line.mid(at + 1));
+    }
+    return seen;
+}
+
+void TestSetUnit::fontDialogStartsOnTheShownFace()
+{
+    const QMap<QString, QString> seen = fontDialogSeen();
+    QVERIFY2(!seen.isEmpty(), "the child failed");
+    // The list selects the family the preview is drawn in, a Japanese
+    // Gothic face; confirmed unchanged, the font keeps its name.
+    QCOMPARE(seen.value(u"shown writes"_s), u"Japanese"_s);
+    QCOMPARE(seen.value(u"selected"_s), seen.value(u"shown"_s));
+    QCOMPARE(seen.value(u"FontName"_s), u"ＭＳ Ｐゴシック"_s);
+}
+
+void TestSetUnit::fontDialogSampleKeepsItsSize()
+{
+    const QMap<QString, QString> seen = fontDialogSeen();
+    QVERIFY2(!seen.isEmpty(), "the child failed");
+    // The sample shows a line of text, though the effects group is hidden.
+    const QStringList sample = seen.value(u"sample"_s).split(u'x');
+    QVERIFY2(sample.value(1).toInt() >= 20 && sample.value(0).toInt() >= 100, qPrintable(seen.value(u"sample"_s)));
+}
+
+void TestSetUnit::fontDialogOffersNoSymbolFonts()
+{
+    const QMap<QString, QString> seen = fontDialogSeen();
+    QVERIFY2(!seen.isEmpty(), "the child failed");
+    // Only families that write Latin or Japanese, and no symbol fonts.
+    QVERIFY(seen.value(u"offered"_s).split(u'|').contains(u"DejaVu Sans"_s));
+    QCOMPARE(seen.value(u"not for notes"_s), QString());
+    QCOMPARE(seen.value(u"symbol fonts"_s), QString());
+}
+
+int main(int argc, char *argv[])
+{
+    return TestMainWithChildren<TestSetUnit, QApplication>(argc, argv, RunChild);
+}
 #include "tst_setunit.moc"
