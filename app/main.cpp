@@ -1,16 +1,18 @@
+#include "app/CommandLine.h"
 #include "board/MainUnit.h"
-#include "platform/Fonts.h"
+#include "platform/ApplicationStart.h"
 #include "platform/Guard.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer without a window, and without a display.
+    if (AnswerCommandLine(argc, argv))
+        return 0;
+
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("mivaro"));
-    QApplication::setApplicationName(QStringLiteral("Noteria"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("noteria"));
-    InstallFontSubstitutions();
+    PrepareApplication();
 
     Guarded([] {
         TMainForm form;

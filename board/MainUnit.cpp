@@ -6,7 +6,6 @@
 #include "platform/Clock.h"
 #include "platform/Guard.h"
 #include "platform/Prompter.h"
-#include "platform/QtTranslation.h"
 #include "settings/SetUnit.h"
 
 #include <QAction>
@@ -154,7 +153,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::SetBtnClick()
 {
     TimerMsgClick();
-    LoadQtTranslation();
     {
         // Released when the modal loop ends, also when showing fails.
         auto dialog = std::make_unique<TSetForm>(this);
