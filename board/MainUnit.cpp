@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Guard.h"
 #include "platform/Prompter.h"
+#include "platform/WaylandRepaint.h"
 #include "settings/SetUnit.h"
 
 #include <QAction>
@@ -107,6 +108,7 @@ void TMainForm::showEvent(QShowEvent *event)
 {
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
+        RepaintChildrenOnWindowSystemRequest(this);
         // The frame is known now: the designed size is an outer size.
         keepMinimumOuterSize();
         setOuterSize(minimumOuterSize());
