@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 #include <utility>
@@ -120,6 +121,9 @@ void TMainForm::showEvent(QShowEvent *event)
         // The icon is drawn for the window manager in several sizes; that waits
         // until the window is on screen.
         QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/noteria.svg"))); });
+        // A title bar Qt draws itself (Wayland without server-side frames)
+        // exists once the window is on its way to the screen.
+        QTimer::singleShot(0, this, [this] { adoptFrame(); });
     }
     QMainWindow::showEvent(event);
 }
@@ -205,7 +209,16 @@ QSize TMainForm::minimumOuterSize()
 
 QSize TMainForm::outerSize() const
 {
-    return frameGeometry().size();
+    return size() + frameExtent();
+}
+
+QSize TMainForm::frameExtent() const
+{
+    if (const QWindow *window = windowHandle()) {
+        const QMargins frame = window->frameMargins();
+        return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+    }
+    return frameGeometry().size() - size();
 }
 
 void TMainForm::setOuterSize(const QSize &size)

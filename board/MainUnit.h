@@ -122,8 +122,10 @@ private:
     void showMenus(bool shown);
     void keepMinimumOuterSize();
     void adoptFrame();
-    /// What the window system's frame adds to the client size.
-    QSize frameExtent() const { return frameGeometry().size() - size(); }
+    /// What the window system's frame adds to the client size, asked of the
+    /// native window: on Wayland the title bar drawn by Qt itself comes after
+    /// the first show, and no move or resize tells the widget of it.
+    QSize frameExtent() const;
 
     bool m_shown = false;
     // Until the window system has drawn its frame, the outer size given at
