@@ -2,6 +2,7 @@
 #include "board/MainUnit.h"
 
 #include "board/CountdownText.h"
+#include "platform/AccessibleNameChange.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@ void TMainForm::Timer1Timer()
         return;
     }
     TimerMsg->setText(CountdownCaption(CloseTime - now));
+    AnnounceNameChange(TimerMsg);
 }
 
 void TMainForm::TimerMsgClick()
