@@ -3,8 +3,8 @@
 # client-side title bar that GNOME gives it, at 200 % and at 100 %, and checks
 # from screenshots that the note area is drawn from the first frame the
 # window shows in: the note's text (or the no-note panel) and its background,
-# and nowhere the desktop showing through. Prints each window's outer size in
-# logical pixels.
+# nowhere the desktop showing through, and the designed outer size (title bar
+# included). Prints where the compositor placed the window.
 #
 #   scripts/wayland_check.sh PROGRAM [SCREENSHOT_FOLDER]
 #
@@ -112,6 +112,12 @@ check_frame() {
     local left top width height holes dark
     read -r left top width height holes dark < <(python3 "$here/wayland_frame.py" "$frame")
     echo "$what: window at $((left / scale)),$((top / scale)), outer size $((width / scale)) x $((height / scale)) (logical pixels)"
+    # The default size is the outer size: the title bar Qt draws is inside it.
+    if [ "$((width / scale))x$((height / scale))" = 515x220 ]; then
+        pass "$what: outer size 515 x 220, title bar included"
+    else
+        fail "$what: outer size $((width / scale)) x $((height / scale)), not 515 x 220"
+    fi
     # The title bar's rounded corners let a few pixels through; a hole is thousands.
     if [ "$holes" -le $((width * height / 1000)) ]; then
         pass "$what: no hole ($holes background pixels inside the window)"
