@@ -64,17 +64,18 @@ else
     pass "no library search path"
 fi
 
-# The manual pages as man shows them, in English and in Japanese.
+# The manual pages as man shows them, in English and in Japanese (man looks
+# for the language folders on MANPATH, not on -M).
 manpath="$scratch/root/usr/share/man"
 for page in noteria noteria-autostart; do
-    english=$(MANWIDTH=80 man -M "$manpath" -L C.UTF-8 "$page" 2>&1) || true
+    english=$(MANPATH="$manpath" MANWIDTH=80 man -L C.UTF-8 "$page" 2>&1) || true
     [[ "$english" == *NAME*"$page"* && "$english" == *SEE\ ALSO* ]] && pass "man $page" \
         || fail "man $page: $english"
-    japanese=$(MANWIDTH=80 man -M "$manpath" -L ja "$page" 2>&1) || true
+    japanese=$(MANPATH="$manpath" MANWIDTH=80 man -L ja "$page" 2>&1) || true
     [[ "$japanese" == *名前*"$page"* && "$japanese" == *関連項目* ]] && pass "man -L ja $page" \
         || fail "man -L ja $page: $japanese"
 done
-english=$(MANWIDTH=80 man -M "$manpath" -L C.UTF-8 noteria 2>&1) || true
+english=$(MANPATH="$manpath" MANWIDTH=80 man -L C.UTF-8 noteria 2>&1) || true
 for wanted in "--help" "--version" "board.txt" "Noteria.conf"; do
     [[ "$english" == *"$wanted"* ]] && pass "man noteria mentions $wanted" || fail "man noteria lacks $wanted"
 done
