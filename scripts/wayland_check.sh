@@ -24,9 +24,9 @@ chmod 755 "$work"
 compositor=""
 client=""
 cleanup() {
-    [ -n "$client" ] && kill "$client" 2>/dev/null
-    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
-    wait 2>/dev/null
+    if [ -n "$client" ]; then kill "$client" 2>/dev/null || true; fi
+    if [ -n "$compositor" ]; then kill "$compositor" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
