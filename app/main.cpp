@@ -1,5 +1,6 @@
+#include "app/CommandLine.h"
 #include "board/MainUnit.h"
-#include "platform/Fonts.h"
+#include "platform/ApplicationStart.h"
 #include "platform/Guard.h"
 #include "platform/SystemCloseSignals.h"
 
@@ -7,11 +8,12 @@
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer without a window, and without a display.
+    if (AnswerCommandLine(argc, argv))
+        return 0;
+
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("mivaro"));
-    QApplication::setApplicationName(QStringLiteral("Noteria"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("noteria"));
-    InstallFontSubstitutions();
+    PrepareApplication();
 
     Guarded([] {
         TMainForm form;

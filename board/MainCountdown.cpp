@@ -2,6 +2,7 @@
 #include "board/MainUnit.h"
 
 #include "board/CountdownText.h"
+#include "platform/AccessibleNameChange.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -37,6 +38,7 @@ void TMainForm::Timer1Timer()
         return;
     }
     TimerMsg->setText(CountdownCaption(remainingMs));
+    AnnounceNameChange(TimerMsg);
 }
 
 void TMainForm::TimerMsgClick()

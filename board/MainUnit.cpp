@@ -7,7 +7,7 @@
 #include "platform/Composition.h"
 #include "platform/Guard.h"
 #include "platform/Prompter.h"
-#include "platform/QtTranslation.h"
+#include "platform/WaylandRepaint.h"
 #include "settings/SetUnit.h"
 
 #include <QAction>
@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 #include <utility>
@@ -110,6 +111,7 @@ void TMainForm::showEvent(QShowEvent *event)
 {
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
+        RepaintChildrenOnWindowSystemRequest(this);
         // The frame is known now: the designed size is an outer size.
         keepMinimumOuterSize();
         setOuterSize(minimumOuterSize());
@@ -124,6 +126,9 @@ void TMainForm::showEvent(QShowEvent *event)
         // Changes to the note by other programs matter from the first frame on,
         // not before it.
         QTimer::singleShot(0, this, [this] { startWatchingBoard(); });
+        // A title bar Qt draws itself (Wayland without server-side frames)
+        // exists once the window is on its way to the screen.
+        QTimer::singleShot(0, this, [this] { adoptFrame(); });
     }
     QMainWindow::showEvent(event);
 }
@@ -190,7 +195,6 @@ void TMainForm::closeFromSystem()
 void TMainForm::SetBtnClick()
 {
     TimerMsgClick();
-    LoadQtTranslation();
     {
         // Released when the modal loop ends, also when showing fails.
         auto dialog = std::make_unique<TSetForm>(this);
@@ -241,7 +245,16 @@ QSize TMainForm::minimumOuterSize()
 
 QSize TMainForm::outerSize() const
 {
-    return frameGeometry().size();
+    return size() + frameExtent();
+}
+
+QSize TMainForm::frameExtent() const
+{
+    if (const QWindow *window = windowHandle()) {
+        const QMargins frame = window->frameMargins();
+        return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+    }
+    return frameGeometry().size() - size();
 }
 
 void TMainForm::setOuterSize(const QSize &size)

@@ -135,8 +135,10 @@ private:
     void tellOfLosses();
     void keepMinimumOuterSize();
     void adoptFrame();
-    /// What the window system's frame adds to the client size.
-    QSize frameExtent() const { return frameGeometry().size() - size(); }
+    /// What the window system's frame adds to the client size, asked of the
+    /// native window: on Wayland the title bar drawn by Qt itself comes after
+    /// the first show, and no move or resize tells the widget of it.
+    QSize frameExtent() const;
 
     bool m_shown = false;
     bool m_closingFromSystem = false;

@@ -1,6 +1,8 @@
 # Installing ノテリア on a Linux desktop, and its Debian package (cpack -G DEB).
-# Only files kept in the source tree are installed: nothing is generated, so
-# the default build does no extra work for these rules.
+# Only files kept in the source tree are installed; the manual pages and the
+# changelog are compressed while installing, so the default build does no
+# extra work for these rules. scripts/package.sh builds the package itself,
+# with Debian's build flags.
 include(GNUInstallDirs)
 
 set(NOTERIA_APP_ID example.mivaro.Noteria)
@@ -10,6 +12,15 @@ set(NOTERIA_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 # The program links only system libraries: no search path of its own once installed.
 set_target_properties(noteria PROPERTIES INSTALL_RPATH "")
 install(TARGETS noteria RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package) also drops the compiler's notes, as
+# Debian's dh_strip does.
+if(UNIX AND CMAKE_STRIP)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/noteria\" COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
+endif()
 # The log-on entry script, beside the program it points the entry at.
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/autostart.sh
     DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME noteria-autostart)
@@ -22,6 +33,33 @@ install(FILES ${NOTERIA_PACKAGING_DIR}/noteria-48.png
     DESTINATION ${NOTERIA_ICON_DIR}/48x48/apps RENAME noteria.png)
 install(FILES ${NOTERIA_PACKAGING_DIR}/${NOTERIA_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${NOTERIA_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Manual pages (English, Japanese) and the changelog, compressed as Debian
+# wants them: gzip -9n, no name or time stamp, so every build is the same.
+if(UNIX)
+    find_program(NOTERIA_GZIP gzip REQUIRED)
+    set(NOTERIA_COMPRESSED
+        "man/noteria.1|${CMAKE_INSTALL_MANDIR}/man1"
+        "man/noteria-autostart.1|${CMAKE_INSTALL_MANDIR}/man1"
+        "man/ja/noteria.1|${CMAKE_INSTALL_MANDIR}/ja/man1"
+        "man/ja/noteria-autostart.1|${CMAKE_INSTALL_MANDIR}/ja/man1"
+        "changelog|${CMAKE_INSTALL_DOCDIR}")
+    foreach(entry IN LISTS NOTERIA_COMPRESSED)
+        string(REPLACE "|" ";" entry "${entry}")
+        list(GET entry 0 source)
+        list(GET entry 1 destination)
+        get_filename_component(name ${source} NAME)
+        install(CODE "
+            set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}\")
+            file(MAKE_DIRECTORY \"\${folder}\")
+            message(STATUS \"Installing: \${folder}/${name}.gz\")
+            execute_process(COMMAND ${NOTERIA_GZIP} -9nc ${NOTERIA_PACKAGING_DIR}/${source}
+                OUTPUT_FILE \"\${folder}/${name}.gz\" COMMAND_ERROR_IS_FATAL ANY)
+            file(CHMOD \"\${folder}/${name}.gz\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+            list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${folder}/${name}.gz\")")
+    endforeach()
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME noteria)

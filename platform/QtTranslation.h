@@ -1,5 +1,7 @@
 #pragma once
 
-/// Gives Qt's own dialogs (colour and font pickers) their Japanese texts.
-/// Loaded on first need, not at start-up; later calls do nothing.
+/// Installs Qt's own Japanese texts (the memo's context menu, the standard
+/// buttons, the colour and font pickers), whatever the user's locale: the
+/// program speaks Japanese everywhere. Called at start, before any window;
+/// later calls do nothing.
 void LoadQtTranslation();

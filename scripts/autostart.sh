@@ -10,12 +10,27 @@
 #   --program PATH                 the program to start (default: the installed noteria)
 set -euo pipefail
 
+# Installed, this script is noteria-autostart: it speaks of itself by the name
+# it was started under.
+name=$(basename -- "$0")
+
 usage() {
-    sed -n '2,10s/^# \{0,1\}//p' "$0"
+    cat <<EOF
+ノテリアをログオン時に起動します (またはやめます)。
+Starts ノテリア at log-on, or stops doing so, through the entry
+\$XDG_CONFIG_HOME/autostart/noteria.desktop (default ~/.config). The program
+shows the board.txt of its current directory: the entry's Path= names the
+folder whose note is wanted.
+
+  $name enable [FOLDER]   write the entry (FOLDER default: \$HOME)
+  $name disable           remove the entry
+  $name status            print the entry; exit 1 when there is none
+  --program PATH   the program to start (default: the installed noteria)
+EOF
 }
 
 fail() {
-    echo "autostart.sh: $*" >&2
+    echo "$name: $*" >&2
     exit 2
 }
 
@@ -128,6 +143,8 @@ case "$command" in
             printf 'Comment=掲示板 (board.txt) をログオン時に表示します\n'
             printf 'Comment[en]=Shows the note in board.txt at log-on\n'
             printf 'Exec=%s\n' "$(escape_string "$(exec_argument "$executable")")"
+            # Once the program is removed, the desktop skips the entry.
+            printf 'TryExec=%s\n' "$(escape_string "$executable")"
             printf 'Path=%s\n' "$(escape_string "$absolute")"
             printf 'Icon=noteria\n'
             printf 'Terminal=false\n'

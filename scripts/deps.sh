@@ -8,6 +8,9 @@ packages=(
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libicu-dev
     fonts-ipafont-gothic fonts-liberation2 locales
     desktop-file-utils appstream dpkg-dev file
+    # The desktop checks: the package linter, an accessibility bus and its
+    # listener, an X server and a Wayland compositor with a screenshot tool.
+    lintian man-db xvfb xauth dbus at-spi2-core python3-pyatspi sway swaybg grim qt6-wayland
     "$@"
 )
 
@@ -28,7 +31,10 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # Another package manager (an unattended upgrade right after boot) may hold
+    # the lock: wait for it rather than fail.
+    apt_wait=(-o DPkg::Lock::Timeout=600)
+    "${sudo[@]}" apt-get "${apt_wait[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 has_japanese_locale || "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8

@@ -22,7 +22,7 @@ fake_program() {
 }
 
 check_entry() {
-    local case=$1 expected_path=$2 expected_exec=$3
+    local case=$1 expected_path=$2 expected_exec=$3 expected_tryexec=${4:-}
     if [ ! -f "$entry" ]; then
         fail "$case: no entry at $entry"
         return
@@ -33,29 +33,34 @@ check_entry() {
     expect_equal "$case: Name" "ノテリア" "$(entry_value "$entry" Name)"
     expect_equal "$case: Path" "$expected_path" "$(entry_value "$entry" Path)"
     expect_equal "$case: Exec" "$expected_exec" "$(entry_value "$entry" Exec)"
+    # TryExec= names the same program, unquoted: once it is gone, no start is tried.
+    if [ -n "$expected_tryexec" ]; then
+        expect_equal "$case: TryExec" "$expected_tryexec" "$(entry_value "$entry" TryExec)"
+    fi
     if grep -q '^X-GNOME-Autostart-Phase' "$entry"; then
         fail "$case: X-GNOME-Autostart-Phase set"
     fi
 }
 
-# Case, folder (made), program (made), the Path= and Exec= lines expected as
-# they stand in the file: Exec quoted where a blank or a reserved character
-# needs it, with \ " ` $ escaped inside the quotes and every backslash
-# doubled once more as in any string value; % doubled in Exec only.
+# Case, folder (made), program (made), the Path=, Exec= and TryExec= lines
+# expected as they stand in the file: Exec quoted where a blank or a reserved
+# character needs it, with \ " ` $ escaped inside the quotes and every
+# backslash doubled once more as in any string value; % doubled in Exec only;
+# TryExec a plain string value.
 cases=(
-    "blank|$base/My Notes|$base/my apps/noteria|$base/My Notes|\"$base/my apps/noteria\""
-    "Japanese|$base/メモ帳|$base/ノテリア/noteria|$base/メモ帳|\"$base/ノテリア/noteria\""
-    "reserved|$base/a\$b\`c\"d\\e|$base/x\$y\`z\"w\\v/noteria|$base/a\$b\`c\"d\\\\e|\"$base/x\\\\\$y\\\\\`z\\\\\"w\\\\\\\\v/noteria\""
-    "percent|$base/100%|$base/50% off/noteria|$base/100%|\"$base/50%% off/noteria\""
-    "trailing blank|$base/trail |$base/bin/noteria|$base/trail\\s|\"$base/bin/noteria\""
+    "blank|$base/My Notes|$base/my apps/noteria|$base/My Notes|\"$base/my apps/noteria\"|$base/my apps/noteria"
+    "Japanese|$base/メモ帳|$base/ノテリア/noteria|$base/メモ帳|\"$base/ノテリア/noteria\"|$base/ノテリア/noteria"
+    "reserved|$base/a\$b\`c\"d\\e|$base/x\$y\`z\"w\\v/noteria|$base/a\$b\`c\"d\\\\e|\"$base/x\\\\\$y\\\\\`z\\\\\"w\\\\\\\\v/noteria\"|$base/x\$y\`z\"w\\\\v/noteria"
+    "percent|$base/100%|$base/50% off/noteria|$base/100%|\"$base/50%% off/noteria\"|$base/50% off/noteria"
+    "trailing blank|$base/trail |$base/bin/noteria|$base/trail\\s|\"$base/bin/noteria\"|$base/bin/noteria"
 )
 for row in "${cases[@]}"; do
-    IFS='|' read -r case folder program expected_path expected_exec <<<"$row"
+    IFS='|' read -r case folder program expected_path expected_exec expected_tryexec <<<"$row"
     mkdir -p "$folder"
     fake_program "$program"
     rm -f "$entry"
     if bash "$script" enable "$folder" --program "$program" >/dev/null; then
-        check_entry "$case" "$expected_path" "$expected_exec"
+        check_entry "$case" "$expected_path" "$expected_exec" "$expected_tryexec"
     else
         fail "$case: enable failed"
     fi
@@ -83,6 +88,14 @@ fake_program "$installed/noteria"
 cp "$script" "$installed/noteria-autostart"
 bash "$installed/noteria-autostart" enable "$base/My Notes" >/dev/null
 check_entry "installed script" "$base/My Notes" "\"$installed/noteria\""
+
+# Installed under another name, the script speaks of itself by that name.
+help_output=$(bash "$installed/noteria-autostart" --help) && pass "--help exits 0" || fail "--help failed"
+[[ "$help_output" == *"noteria-autostart enable"* ]] && pass "--help names noteria-autostart" \
+    || fail "--help: $help_output"
+[[ "$help_output" != *autostart.sh* ]] && pass "--help does not say autostart.sh" || fail "--help: $help_output"
+refusal=$(bash "$installed/noteria-autostart" enable "$base/no such folder" 2>&1 >/dev/null || true)
+[[ "$refusal" == "noteria-autostart: "* ]] && pass "messages name noteria-autostart" || fail "refusal: $refusal"
 
 # status prints the entry; refusals leave it as it was.
 before=$(cat "$entry")

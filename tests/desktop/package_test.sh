@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree into a scratch folder and
-# checks its contents and its dependencies.
+# Builds the Debian package as scripts/package.sh does (Debian's build flags,
+# in a build folder of its own beside the tests' build) into a scratch folder,
+# checks its contents and its dependencies, shows its manual pages with man,
+# and runs lintian on it: no error and no warning.
 # Usage: package_test.sh BUILD_DIR PROGRAM
 source "$(dirname "$0")/common.sh"
 build=$1
 program=$2
-need cpack dpkg-deb dpkg-shlibdeps file objdump
+need cpack dpkg-deb dpkg-shlibdeps dpkg-buildflags file objdump lintian man
 [ -x "$program" ] || abort "the program is not built: $program"
+root_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-cpack -G DEB -B "$scratch" --config "$build/CPackConfig.cmake" >"$scratch/cpack.log" 2>&1 \
-    || { cat "$scratch/cpack.log" >&2; abort "cpack -G DEB failed"; }
+"$root_dir/scripts/package.sh" "$build/package" "$scratch" >"$scratch/package.log" 2>&1 \
+    || { cat "$scratch/package.log" >&2; abort "scripts/package.sh failed"; }
 packages=("$scratch"/*.deb)
 [ -f "${packages[0]}" ] || abort "cpack made no .deb: $(ls "$scratch")"
 deb=${packages[0]}
@@ -20,7 +23,10 @@ for path in ./usr/bin/noteria ./usr/bin/noteria-autostart \
             ./usr/share/applications/noteria.desktop \
             ./usr/share/icons/hicolor/scalable/apps/noteria.svg \
             ./usr/share/icons/hicolor/48x48/apps/noteria.png \
-            ./usr/share/metainfo/example.mivaro.Noteria.metainfo.xml; do
+            ./usr/share/metainfo/example.mivaro.Noteria.metainfo.xml \
+            ./usr/share/doc/noteria/copyright ./usr/share/doc/noteria/changelog.gz \
+            ./usr/share/man/man1/noteria.1.gz ./usr/share/man/man1/noteria-autostart.1.gz \
+            ./usr/share/man/ja/man1/noteria.1.gz ./usr/share/man/ja/man1/noteria-autostart.1.gz; do
     grep -q " $path\$" "$scratch/contents.txt" && pass "holds $path" || fail "missing $path"
 done
 if grep -v ' \./usr/' "$scratch/contents.txt" | grep -q .; then
@@ -57,5 +63,28 @@ if objdump -p "$scratch/root/usr/bin/noteria" | grep -Eq 'RPATH|RUNPATH'; then
 else
     pass "no library search path"
 fi
+
+# The manual pages as man shows them, in English and in Japanese (man looks
+# for the language folders on MANPATH, not on -M).
+manpath="$scratch/root/usr/share/man"
+for page in noteria noteria-autostart; do
+    english=$(MANPATH="$manpath" MANWIDTH=80 man -L C.UTF-8 "$page" 2>&1) || true
+    [[ "$english" == *NAME*"$page"* && "$english" == *SEE\ ALSO* ]] && pass "man $page" \
+        || fail "man $page: $english"
+    japanese=$(MANPATH="$manpath" MANWIDTH=80 man -L ja "$page" 2>&1) || true
+    [[ "$japanese" == *名前*"$page"* && "$japanese" == *関連項目* ]] && pass "man -L ja $page" \
+        || fail "man -L ja $page: $japanese"
+done
+english=$(MANPATH="$manpath" MANWIDTH=80 man -L C.UTF-8 noteria 2>&1) || true
+for wanted in "--help" "--version" "board.txt" "Noteria.conf"; do
+    [[ "$english" == *"$wanted"* ]] && pass "man noteria mentions $wanted" || fail "man noteria lacks $wanted"
+done
+
+# Debian's own check of the package: no error, no warning. The info tags
+# are printed for the log.
+status=0
+lintian --info --display-info --pedantic --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
+grep -E '^[EWIPX]: ' "$scratch/lintian.log" || echo "lintian: no tags"
+[ "$status" -eq 0 ] && pass "lintian: no error, no warning" || fail "lintian: $(grep -E '^[EW]: ' "$scratch/lintian.log")"
 
 finish

@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char *kVersion = "ノテリア 4.01\n";
+
+#ifdef _WIN32
+#define NOTERIA_SETTINGS_JA "HKEY_CURRENT_USER\\Software\\mivaro\\Noteria (レジストリ)"
+#define NOTERIA_SETTINGS_EN "HKEY_CURRENT_USER\\Software\\mivaro\\Noteria (registry)"
+#else
+#define NOTERIA_SETTINGS_JA "$XDG_CONFIG_HOME/mivaro/Noteria.conf (既定は ~/.config/mivaro/Noteria.conf)"
+#define NOTERIA_SETTINGS_EN "$XDG_CONFIG_HOME/mivaro/Noteria.conf (default ~/.config/mivaro/Noteria.conf)"
+#endif
+
+constexpr const char *kHelp =
+    "使い方: noteria [--help | --version]\n"
+    "カレントディレクトリの board.txt に書いたメッセージ (掲示板) を読み取り専用で表示し、\n"
+    "メニューバーのカウントダウンのあと自動的に閉じます。「内容編集」で編集できます。\n"
+    "  掲示板:     ./board.txt (起動したときのカレントディレクトリ)\n"
+    "  設定:       " NOTERIA_SETTINGS_JA "\n"
+    "  --help      この説明を表示して終了します\n"
+    "  --version   バージョンを表示して終了します\n"
+    "ほかの引数は無視されます。\n"
+    "\n"
+    "Usage: noteria [--help | --version]\n"
+    "Shows the note in board.txt of the current directory read-only and closes\n"
+    "itself after a countdown in the menu bar; 内容編集 (edit) changes the note.\n"
+    "  note:       ./board.txt (the current directory when started)\n"
+    "  settings:   " NOTERIA_SETTINGS_EN "\n"
+    "  --help      print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "Any other argument is ignored.\n";
+
+} // namespace
+
+bool AnswerCommandLine(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *answer = nullptr;
+        if (std::strcmp(argv[i], "--help") == 0)
+            answer = kHelp;
+        else if (std::strcmp(argv[i], "--version") == 0)
+            answer = kVersion;
+        if (answer) {
+            std::fputs(answer, stdout);
+            std::fflush(stdout);
+            return true;
+        }
+    }
+    return false;
+}

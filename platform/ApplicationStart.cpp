@@ -1,0 +1,17 @@
+#include "platform/ApplicationStart.h"
+
+#include "platform/AccessibleApplication.h"
+#include "platform/Fonts.h"
+#include "platform/QtTranslation.h"
+
+#include <QGuiApplication>
+
+void PrepareApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("mivaro"));
+    QCoreApplication::setApplicationName(QStringLiteral("Noteria"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("noteria"));
+    InstallFontSubstitutions();
+    LoadQtTranslation();
+    InstallAccessibleApplicationName();
+}
