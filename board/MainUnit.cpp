@@ -5,6 +5,7 @@
 #include "board/BoardMemo.h"
 #include "platform/Clock.h"
 #include "platform/Guard.h"
+#include "platform/LazyIcon.h"
 #include "platform/Prompter.h"
 #include "platform/QtTranslation.h"
 #include "settings/SetUnit.h"
@@ -118,7 +119,7 @@ void TMainForm::showEvent(QShowEvent *event)
         m_frame = frameExtent();
         // The icon is drawn for the window manager in several sizes; that waits
         // until the window is on screen.
-        QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/noteria.svg"))); });
+        QTimer::singleShot(0, this, [this] { setWindowIcon(LazyIcon(QStringLiteral(":/noteria.svg"))); });
     }
     QMainWindow::showEvent(event);
 }
