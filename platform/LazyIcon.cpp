@@ -31,6 +31,8 @@ void addPicture(QIcon &icon, const QString &file, QIcon::Mode mode)
 
 /// Hands every request to an icon built from the files at the first request:
 /// the pre-rendered PNG pictures for their two sizes, the SVG for the others.
+/// Only the pictures asked for are read: a button drawn at one scale and
+/// enabled decodes one small PNG.
 class LazyIconEngine : public QIconEngine
 {
 public:
@@ -43,14 +45,14 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         const QSize devicePixels = rect.size() * painter->device()->devicePixelRatio();
-        iconFor(devicePixels).paint(painter, rect, Qt::AlignCenter, mode, state);
+        iconFor(devicePixels, mode).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         // The size asked for is already in device pixels: the icon around
         // this engine has applied the density and sets the ratio itself.
-        return iconFor(size).pixmap(size, 1.0, mode, state);
+        return iconFor(size, mode).pixmap(size, 1.0, mode, state);
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -76,10 +78,10 @@ public:
     {
         auto *copy = new LazyIconEngine(m_file, m_disabledFile);
         copy->m_svg = m_svg;
-        copy->m_png = m_png;
+        copy->m_rendered[0] = m_rendered[0];
+        copy->m_rendered[1] = m_rendered[1];
         copy->m_natural = m_natural;
         copy->m_svgLoaded = m_svgLoaded;
-        copy->m_pngLoaded = m_pngLoaded;
         copy->m_naturalKnown = m_naturalKnown;
         return copy;
     }
@@ -101,25 +103,24 @@ private:
         return m_natural;
     }
 
-    const QIcon &iconFor(const QSize &devicePixels)
+    /// The icon that draws `devicePixels` in `mode`: the PNG pictures of that
+    /// scale, each read at its first use, or else the SVG.
+    const QIcon &iconFor(const QSize &devicePixels, QIcon::Mode mode)
     {
         const QSize natural = naturalSize();
-        if (natural.isValid() && (devicePixels == natural || devicePixels == natural * 2))
-            return png();
-        return svg();
-    }
-
-    const QIcon &png()
-    {
-        if (!m_pngLoaded) {
-            m_pngLoaded = true;
-            for (int scale : {1, 2}) {
-                addPicture(m_png, renderedFile(m_file, scale), QIcon::Normal);
-                if (!m_disabledFile.isEmpty())
-                    addPicture(m_png, renderedFile(m_disabledFile, scale), QIcon::Disabled);
-            }
+        if (!natural.isValid() || (devicePixels != natural && devicePixels != natural * 2))
+            return svg();
+        const int scale = devicePixels == natural ? 1 : 2;
+        Rendered &rendered = m_rendered[scale - 1];
+        if (!rendered.normalRead) {
+            rendered.normalRead = true;
+            addPicture(rendered.icon, renderedFile(m_file, scale), QIcon::Normal);
         }
-        return m_png;
+        if (mode == QIcon::Disabled && !m_disabledFile.isEmpty() && !rendered.disabledRead) {
+            rendered.disabledRead = true;
+            addPicture(rendered.icon, renderedFile(m_disabledFile, scale), QIcon::Disabled);
+        }
+        return rendered.icon;
     }
 
     const QIcon &svg()
@@ -135,11 +136,18 @@ private:
 
     QString m_file;
     QString m_disabledFile;
+    /// The PNG pictures of one scale, as far as they have been read.
+    struct Rendered
+    {
+        QIcon icon;
+        bool normalRead = false;
+        bool disabledRead = false;
+    };
+
     QIcon m_svg;
-    QIcon m_png;
+    Rendered m_rendered[2];
     QSize m_natural;
     bool m_svgLoaded = false;
-    bool m_pngLoaded = false;
     bool m_naturalKnown = false;
 };
 
