@@ -18,7 +18,7 @@ if [ "${1:-}" = --cold ]; then
     shift
 fi
 runs=${1:-21}
-build=${2:-$root/build/bench}
+build=$(realpath -m "${2:-$root/build/bench}")
 large_runs=5
 
 "$root/scripts/deps.sh" xvfb libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
