@@ -180,8 +180,9 @@ void TestLazyIcon::builtGlyphsMatchTheirSvg()
     QCOMPARE(QImageReader(QStringLiteral(":/%1@2x.png").arg(name)).size(), size * 2);
 
     for (const double density : {1.0, 2.0}) {
-        const QImage drawn = LazyIcon(svg).pixmap(size, density).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage rendered = fromSvg.pixmap(size, density).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const auto format = QImage::Format_ARGB32_Premultiplied;
+        const QImage drawn = LazyIcon(svg).pixmap(size, density).toImage().convertToFormat(format);
+        const QImage rendered = fromSvg.pixmap(size, density).toImage().convertToFormat(format);
         QCOMPARE(drawn.size(), rendered.size());
         int worst = 0;
         for (int y = 0; y < drawn.height(); ++y) {
