@@ -141,7 +141,7 @@ if [ "$cold" = 1 ]; then
     if [ "$(id -u)" -eq 0 ] && (echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; then
         run_note 1KB "1 KB cold" "$runs" 1 0 1.05 1.05 "" ""
     else
-        echo "1 KB cold: skipped: dropping the page cache needs root (sync; echo 3 > /proc/sys/vm/drop_caches)"
+        echo "1 KB cold: skipped: cannot drop the page cache (needs root: sync; echo 3 > /proc/sys/vm/drop_caches)"
     fi
 fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
