@@ -1,11 +1,12 @@
 // The yardstick for the program's start-up: the least a Qt Widgets program
 // needs to show the same note, a main window with a menu bar and a read-only
-// memo that loads board.txt from the current directory.
+// memo that loads board.txt from the current directory, and that closes on Esc.
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcut>
 
 int main(int argc, char *argv[])
 {
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     if (board.open(QIODevice::ReadOnly))
         memo->setPlainText(QString::fromUtf8(board.readAll()));
     window.setCentralWidget(memo);
+    new QShortcut(QKeySequence(Qt::Key_Escape), &window, &window, &QMainWindow::close);
     window.resize(515, 220);
     window.show();
     return QApplication::exec();

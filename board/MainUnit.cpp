@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Composition.h"
 #include "platform/Guard.h"
+#include "platform/LazyIcon.h"
 #include "platform/Prompter.h"
 #include "platform/WaylandRepaint.h"
 #include "settings/SetUnit.h"
@@ -122,7 +123,7 @@ void TMainForm::showEvent(QShowEvent *event)
         m_frame = frameExtent();
         // The icon is drawn for the window manager in several sizes; that waits
         // until the window is on screen.
-        QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/noteria.svg"))); });
+        QTimer::singleShot(0, this, [this] { setWindowIcon(LazyIcon(QStringLiteral(":/noteria.svg"))); });
         // Changes to the note by other programs matter from the first frame on,
         // not before it.
         QTimer::singleShot(0, this, [this] { startWatchingBoard(); });

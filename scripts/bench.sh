@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Start-up benchmark: builds ノテリア and a bare Qt window (Release) and times
-# both from process start to their first window mapped by the X server, and
-# their resident memory one second later, interleaved, with notes of 1 KB, 1 MB
-# and 10 MB. Then times entering edit mode on the 10 MB note. Runs under its own
-# Xvfb when there is no display.
+# Start-up and close benchmark: builds ノテリア and a bare Qt window (Release)
+# and times both, interleaved, as the user sees them: from process start to
+# their first window mapped by the X server, to the end of the first burst of
+# drawing into it, their resident memory one second after the map, and the
+# close from an Esc key press to the process's exit. Notes of 1 KB, 1 MB and
+# 10 MB, and three large notes (map and memory only). With --cold, the 1 KB
+# note again with the page cache dropped before every start (root only). Then
+# times entering edit mode on the 10 MB note. Runs under its own Xvfb when
+# there is no display.
 #
-#   scripts/bench.sh [runs per program and note, default 15] [build folder]
+#   scripts/bench.sh [--cold] [runs per program and note, default 21] [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${1:-15}
-build=${2:-$root/build/bench}
+cold=0
+if [ "${1:-}" = --cold ]; then
+    cold=1
+    shift
+fi
+runs=${1:-21}
+build=$(realpath -m "${2:-$root/build/bench}")
+large_runs=5
 
-"$root/scripts/deps.sh" xvfb libxcb1-dev
+"$root/scripts/deps.sh" xvfb libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNOTERIA_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target noteria bare_window map_stopwatch bench_editmode -j "$(nproc)" >/dev/null
 
@@ -49,6 +59,12 @@ make_note() { # folder bytes
 make_note "$work/1KB" 1000
 make_note "$work/1MB" 1000000
 make_note "$work/10MB" 10000000
+# Large notes: a million empty lines, 200 000 short lines, one 15 MB line.
+mkdir -p "$work/1M-empty" "$work/200k-short" "$work/15MB-line"
+LC_ALL=C awk 'BEGIN { for (n = 0; n < 1000000; n++) printf "\r\n" }' >"$work/1M-empty/board.txt"
+LC_ALL=C awk 'BEGIN { for (n = 0; n < 200000; n++) printf "買い物 %d\r\n", n }' >"$work/200k-short/board.txt"
+LC_ALL=C awk 'BEGIN { s = "あいうえおかきくけこ"; while (length(s) < 15000000) s = s s; printf "%s", substr(s, 1, 15000000) }' \
+    >"$work/15MB-line/board.txt"
 
 stopwatch="$build/bench/map_stopwatch"
 program="$build/app/noteria"
@@ -56,35 +72,82 @@ bare="$build/bench/bare_window"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-measure() { # label binary results-file
-    local out
-    out=$("$stopwatch" "$2" 2>/dev/null) || { echo "$1 failed to show a window" >&2; exit 1; }
-    echo "$out" | sed -E 's/map_ms=([0-9.]+) rss_kb=([0-9]+)/\1 \2/' >>"$3"
+drop_page_cache() { sync; echo 3 >/proc/sys/vm/drop_caches; }
+
+measure() { # label binary results-file drop-cache stopwatch-options...
+    local label=$1 binary=$2 results=$3 drop=$4 out
+    shift 4
+    [ "$drop" = 1 ] && drop_page_cache
+    out=$("$stopwatch" "$@" "$binary" 2>"$work/stopwatch.err") || {
+        echo "$label: $(cat "$work/stopwatch.err")" >&2
+        return 0
+    }
+    echo "$out" | sed -E 's/map_ms=([-0-9.]+) painted_ms=([-0-9.]+) rss_kb=([-0-9]+) close_ms=([-0-9.]+)/\1 \2 \3 \4/' >>"$results"
 }
 
-printf '%-6s %12s %12s %7s %12s %12s %7s\n' note "program ms" "bare ms" ratio "program MB" "bare MB" ratio
-for note in 1KB 1MB 10MB; do
+# One line per measure: medians, ratio program / bare, and the target if any.
+report() { # note column name scale target
+    local pv bv
+    pv=$(cut -d' ' -f"$2" "$work/program" | median)
+    bv=$(cut -d' ' -f"$2" "$work/bare" | median)
+    awk -v note="$1" -v name="$3" -v p="$pv" -v b="$bv" -v scale="$4" -v target="$5" 'BEGIN {
+        ratio = b > 0 ? p / b : 0
+        verdict = target == "" ? "" : sprintf("<= %.2f %s", target, ratio <= target ? "met" : "MISSED")
+        printf "%-11s %-11s %11.1f %11.1f %7.3f  %s\n", note, name, p / scale, b / scale, ratio, verdict
+    }'
+}
+
+run_note() { # note label runs drop-cache with-close painted-target map-target memory-target close-target
+    local note=$1 label=$2 count=$3 drop=$4 closing=$5
+    local options=()
+    [ "$closing" = 1 ] || options=(--no-close)
     cd "$work/$note"
     : >"$work/program"; : >"$work/bare"
-    # One unmeasured start each, so that both find the file cache warm.
-    "$stopwatch" --settle-ms 0 "$program" >/dev/null 2>&1
-    "$stopwatch" --settle-ms 0 "$bare" >/dev/null 2>&1
-    for i in $(seq "$runs"); do
+    # One unmeasured start each: the file cache warm, the settings file written.
+    "$stopwatch" --settle-ms 0 "$program" >/dev/null 2>&1 || true
+    "$stopwatch" --settle-ms 0 "$bare" >/dev/null 2>&1 || true
+    for i in $(seq "$count"); do
         # Alternating which goes first cancels any drift between the two.
         if [ $((i % 2)) -eq 1 ]; then
-            measure program "$program" "$work/program"; measure bare "$bare" "$work/bare"
+            measure program "$program" "$work/program" "$drop" "${options[@]}"
+            measure bare "$bare" "$work/bare" "$drop" "${options[@]}"
         else
-            measure bare "$bare" "$work/bare"; measure program "$program" "$work/program"
+            measure bare "$bare" "$work/bare" "$drop" "${options[@]}"
+            measure program "$program" "$work/program" "$drop" "${options[@]}"
         fi
     done
-    pt=$(cut -d' ' -f1 "$work/program" | median); bt=$(cut -d' ' -f1 "$work/bare" | median)
-    pm=$(cut -d' ' -f2 "$work/program" | median); bm=$(cut -d' ' -f2 "$work/bare" | median)
-    awk -v n="$note" -v pt="$pt" -v bt="$bt" -v pm="$pm" -v bm="$bm" 'BEGIN {
-        printf "%-6s %12.1f %12.1f %7.3f %12.1f %12.1f %7.3f\n", n, pt, bt, pt / bt, pm / 1024, bm / 1024, pm / bm
-    }'
-done
-echo "medians of $runs runs each, interleaved; time from process start to the first window mapped, memory VmRSS 1 s later"
-echo "targets: start-up <= 1.10 x and memory <= 1.15 x the bare window with 1 KB; <= 1.1 x with 1 MB and 10 MB"
+    if [ ! -s "$work/program" ] || [ ! -s "$work/bare" ]; then
+        echo "$label: no complete run"
+        return
+    fi
+    report "$label" 1 "map ms" 1 "$7"
+    report "$label" 2 "painted ms" 1 "$6"
+    [ "$drop" = 1 ] && return
+    report "$label" 3 "memory MB" 1024 "$8"
+    [ "$closing" = 1 ] && report "$label" 4 "close ms" 1 "$9"
+    return 0
+}
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+printf '%-11s %-11s %11s %11s %7s  %s\n' note measure program bare ratio target
+#        note        label        runs           drop close painted map  memory close
+run_note 1KB         "1 KB"       "$runs"        0    1     1.05    1.10 1.05   1.10
+run_note 1MB         "1 MB"       "$runs"        0    1     ""      1.10 1.10   ""
+run_note 10MB        "10 MB"      "$runs"        0    1     ""      1.10 1.10   ""
+run_note 1M-empty    "1M empty"   "$large_runs"  0    0     ""      ""   ""     ""
+run_note 200k-short  "200k short" "$large_runs"  0    0     ""      ""   ""     ""
+run_note 15MB-line   "15MB line"  "$large_runs"  0    0     ""      ""   ""     ""
+if [ "$cold" = 1 ]; then
+    if [ "$(id -u)" -eq 0 ] && (echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; then
+        run_note 1KB "1 KB cold" "$runs" 1 0 1.05 1.05 "" ""
+    else
+        echo "1 KB cold: skipped: cannot drop the page cache (needs root: sync; echo 3 > /proc/sys/vm/drop_caches)"
+    fi
+fi
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "medians of $runs runs each ($large_runs for the large notes), interleaved; map and painted: from process start"
+echo "to the first window mapped and to the end of the first burst of drawing into it (150 ms quiet);"
+echo "memory: VmRSS 1 s after the map; close: from Esc to the process's exit, settings written"
 
 cd "$work"
 "$build/bench/bench_editmode" 2>&1 | grep -E 'QINFO|FAIL' | sed 's/^QINFO *: [^ ]* //'
