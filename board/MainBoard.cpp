@@ -2,6 +2,7 @@
 #include "board/MainUnit.h"
 
 #include "board/BoardFile.h"
+#include "board/BoardFileNotice.h"
 #include "board/BoardMemo.h"
 #include "board/BoardWatcher.h"
 #include "board/MemoText.h"
@@ -162,11 +163,7 @@ void TMainForm::tellOfLosses()
     if (m_toldOfLosses == note)
         return;
     m_toldOfLosses = note;
-    MessageBox(m_loaded.notText ? QStringLiteral("board.txt は文字のファイルではないようです。\n"
-                                                 "表示している内容は、ファイルの中身とは違います。")
-                                : QStringLiteral("board.txt には、文字として表示できない部分があります。\n"
-                                                 "その部分は表示されていません。"),
-               QStringLiteral("掲示板表示注意"), MB_ICONWARNING);
+    MessageBox(BoardFile::LoadNotice(m_loaded), QStringLiteral("掲示板表示注意"), MB_ICONWARNING);
 }
 
 void TMainForm::EditBtnClick()

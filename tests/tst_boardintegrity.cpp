@@ -660,10 +660,8 @@ void TestBoardIntegrity::editedShiftJisKeepsNecCodes()
     TMainForm &form = m_board.showExposed();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     AppendTyped(form, QStringLiteral("あ"));
-    m_board.prompter->answer(IDYES);   // should the note have been shown with losses
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     QVERIFY(!form.isEditMode());
-    QEXPECT_FAIL("", "Qt's Shift_JIS encoder writes 纊 and ⅰ with the IBM codes FA5C, FA40", Continue);
     QCOMPARE(ReadBoard(), note + QByteArray::fromHex("82a0"));
 }
 
@@ -700,8 +698,8 @@ void TestBoardIntegrity::lossyNoteToldOnceAndSaveAsks()
     QCOMPARE(MemoText(form.MainMemo), QStringLiteral("shown"));
     const auto notices = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Message);
     QCOMPARE(notices.size(), 1);
-    QVERIFY2(notices.first().text.contains(kBoard) && notices.first().text.contains(QStringLiteral("表示できない")),
-             qPrintable(notices.first().text));
+    QCOMPARE(notices.first().caption, QStringLiteral("掲示板表示注意"));
+    QVERIFY2(notices.first().text.contains(kBoard), qPrintable(notices.first().text));
 
     // Told once: not again when the same note is shown again.
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);

@@ -405,10 +405,14 @@ void TestFaults::hostileBoardAtStart()
         QCOMPARE(form.MainMemo->toPlainText(), shown);
     }
     // Once, in Japanese, naming the file.
-    const QStringList notices = m_board.prompter->texts().filter(QStringLiteral("表示できない"));
+    QStringList notices;
+    for (const ScriptedPrompter::Box &box : m_board.prompter->boxes()) {
+        if (box.caption == QStringLiteral("掲示板表示注意"))
+            notices.append(box.text);
+    }
     QCOMPARE(notices.size(), told ? 1 : 0);
     if (told)
-        QVERIFY2(notices.first().contains(kBoard), qPrintable(notices.first()));
+        QVERIFY2(notices.first().contains(kBoard) && HasJapanese(notices.first()), qPrintable(notices.first()));
     // Something is there, so it is not "no message".
     QVERIFY(!form.PanelNoFile->isVisible());
 
