@@ -18,7 +18,9 @@ echo "== The tests again, with AddressSanitizer and UndefinedBehaviorSanitizer"
 cd "$root"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+# The desktop checks (package, lintian, compositor) ran above; they add no
+# sanitizer coverage and the package would be compiled a second time.
+ctest --preset asan -j "$jobs" -LE desktop
 
 echo "== Fuzzing, 30 s a harness (longer runs: scripts/fuzz.sh SECONDS)"
 "$root/scripts/fuzz.sh" 30
