@@ -12,6 +12,7 @@
 #   scripts/bench.sh [--cold] [runs per program and note, default 21] [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib/xvfb.sh"
 cold=0
 if [ "${1:-}" = --cold ]; then
     cold=1
@@ -36,11 +37,8 @@ trap cleanup EXIT
 # One display for the whole run: both programs meet the same server.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(cat "$work/display")"
+    start_xvfb "$work" 1280x1024
+    xvfb=$XVFB_PID
 fi
 # A settings store of its own (the defaults), so the user's does not count.
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"

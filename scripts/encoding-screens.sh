@@ -6,6 +6,7 @@
 #   scripts/encoding-screens.sh [program, default build/test/app/noteria] [output folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib/xvfb.sh"
 program=${1:-$root/build/test/app/noteria}
 out=${2:-$root/build/encoding-screens}
 fixtures="$root/tests/fixtures/boardcodec"
@@ -20,12 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" 800x600
+xvfb=$XVFB_PID
 
 for fixture in utf8.txt utf16le-bom.txt shiftjis-20.txt eucjp-20.txt eucjp-halfwidth.txt utf8-broken-tail.txt; do
     folder="$work/${fixture%.*}"

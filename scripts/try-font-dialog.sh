@@ -7,6 +7,7 @@
 #   scripts/try-font-dialog.sh [output folder, default ./font-dialog-shots] [program]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib/xvfb.sh"
 out=$(realpath -m "${1:-font-dialog-shots}")
 program=${2:-$root/build/test/app/noteria}
 "$root/scripts/deps.sh" xvfb openbox xdotool imagemagick x11-apps
@@ -21,11 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" 1024x768
+pids+=("$XVFB_PID")
 openbox >/dev/null 2>&1 &
 pids+=($!)
 

@@ -5,9 +5,10 @@
 # chosen). Builds the program (Release), runs it under its own Xvfb with
 # openbox, drives it with xdotool and leaves screenshots to look at.
 #
-#   [NOTERIA_BUILD=build folder] scripts/try_board_changes.sh [screenshot folder, default ./board-changes]
+#   [NOTERIA_BUILD=build folder] scripts/try-board-changes.sh [screenshot folder, default ./board-changes]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib/xvfb.sh"
 shots=$(mkdir -p "${1:-board-changes}" && cd "${1:-board-changes}" && pwd)
 build=${NOTERIA_BUILD:-$root/build/release}   # a Release build folder
 
@@ -23,12 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" 1024x768
+pids+=("$XVFB_PID")
 openbox >/dev/null 2>&1 &
 pids+=($!)
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LANG=ja_JP.UTF-8

@@ -1,0 +1,14 @@
+# Sourced by the scripts that show the program on an X display of their own.
+#
+# start_xvfb WORK_FOLDER WIDTHxHEIGHT: starts Xvfb on a display number it picks
+# itself (never one already in use), waits until it is ready and exports
+# DISPLAY; XVFB_PID holds its process for the caller's clean-up.
+start_xvfb() {
+    local work=$1 size=$2
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(cat "$work/display")"
+}
