@@ -1,5 +1,6 @@
-// Times entering edit mode on a 10 MB note in the real board window: the
-// click on "内容編集(&E)" until the window has handled everything it caused.
+// Times entering edit mode on an 8 MB note, about the largest the window
+// accepts, in the real board window: the click on "内容編集(&E)" until the
+// window has handled everything it caused.
 #include "board/MainUnit.h"
 #include "platform/Prompter.h"
 
@@ -36,10 +37,10 @@ class BenchEditMode : public QObject
     Q_OBJECT
 
 private slots:
-    void enterEditModeOnTenMegabytes();
+    void enterEditModeOnEightMegabytes();
 };
 
-void BenchEditMode::enterEditModeOnTenMegabytes()
+void BenchEditMode::enterEditModeOnEightMegabytes()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -52,7 +53,7 @@ void BenchEditMode::enterEditModeOnTenMegabytes()
     {
         QFile board(QStringLiteral("board.txt"));
         QVERIFY(board.open(QIODevice::WriteOnly));
-        for (qint64 written = 0; written + line.size() <= 10 * 1000 * 1000; written += line.size())
+        for (qint64 written = 0; written + line.size() <= 8 * 1000 * 1000; written += line.size())
             board.write(line);
     }
 
@@ -77,7 +78,7 @@ void BenchEditMode::enterEditModeOnTenMegabytes()
     }
     std::sort(rounds.begin(), rounds.end());
     const qint64 median = rounds[kRounds / 2];
-    qInfo("show with a 10 MB note: %lld ms; entering edit mode: median %lld ms of %d (fastest %lld, slowest %lld); "
+    qInfo("show with an 8 MB note: %lld ms; entering edit mode: median %lld ms of %d (fastest %lld, slowest %lld); "
           "target < %lld ms: %s",
           showMs, median, kRounds, rounds.first(), rounds.last(), kTargetMs, median < kTargetMs ? "met" : "MISSED");
     QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.shown.join(QLatin1Char('\n'))));

@@ -28,6 +28,9 @@
 TMainForm *MainForm = nullptr;
 
 namespace {
+// Long enough for the first frame to be on screen, short enough that nobody
+// edits the note in between.
+constexpr int kAfterFirstFrameMs = 300;
 constexpr int kMinimumOuterWidth = 515;
 constexpr int kMinimumOuterHeight = 220;
 } // namespace
@@ -121,12 +124,13 @@ void TMainForm::showEvent(QShowEvent *event)
         centreOnScreen();
         m_pendingOuterSize = outerSize();
         m_frame = frameExtent();
-        // The icon is drawn for the window manager in several sizes; that waits
-        // until the window is on screen.
-        QTimer::singleShot(0, this, [this] { setWindowIcon(LazyIcon(QStringLiteral(":/noteria.svg"))); });
-        // Changes to the note by other programs matter from the first frame on,
-        // not before it.
-        QTimer::singleShot(0, this, [this] { startWatchingBoard(); });
+        // What the first frame does not show waits until it is drawn: the icon,
+        // drawn for the window manager in several sizes, and the watch on the
+        // note (its first look catches a change made in between).
+        QTimer::singleShot(kAfterFirstFrameMs, this, [this] {
+            setWindowIcon(LazyIcon(QStringLiteral(":/noteria.svg")));
+            startWatchingBoard();
+        });
         // A title bar Qt draws itself (Wayland without server-side frames)
         // exists once the window is on its way to the screen.
         QTimer::singleShot(0, this, [this] { adoptFrame(); });

@@ -6,6 +6,9 @@
 
 void AnnounceNameChange(QAction *item)
 {
+    // Without a screen reader listening nothing is built for it.
+    if (!QAccessible::isActive())
+        return;
     const QList<QObject *> owners = item->associatedObjects();
     for (QObject *owner : owners) {
         auto *bar = qobject_cast<QMenuBar *>(owner);

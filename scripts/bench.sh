@@ -4,10 +4,11 @@
 # their first window mapped by the X server, to the end of the first burst of
 # drawing into it, their resident memory one second after the map, and the
 # close from an Esc key press to the process's exit. Notes of 1 KB, 1 MB and
-# 10 MB, and three large notes (map and memory only). With --cold, the 1 KB
-# note again with the page cache dropped before every start (root only). Then
-# times entering edit mode on the 10 MB note. Runs under its own Xvfb when
-# there is no display.
+# 8 MB (about the largest the window accepts), and three notes past its limits
+# (map and memory only: the window then maps its memo-size report). With
+# --cold, the 1 KB note again with the page cache dropped before every start
+# (root only). Then times entering edit mode on the 8 MB note. Runs under its
+# own Xvfb when there is no display.
 #
 #   scripts/bench.sh [--cold] [runs per program and note, default 21] [build folder]
 set -euo pipefail
@@ -56,7 +57,7 @@ make_note() { # folder bytes
 }
 make_note "$work/1KB" 1000
 make_note "$work/1MB" 1000000
-make_note "$work/10MB" 10000000
+make_note "$work/8MB" 8000000
 # Large notes: a million empty lines, 200 000 short lines, one 15 MB line.
 mkdir -p "$work/1M-empty" "$work/200k-short" "$work/15MB-line"
 LC_ALL=C awk 'BEGIN { for (n = 0; n < 1000000; n++) printf "\r\n" }' >"$work/1M-empty/board.txt"
@@ -131,7 +132,7 @@ printf '%-11s %-11s %11s %11s %7s  %s\n' note measure program bare ratio target
 #        note        label        runs           drop close painted map  memory close
 run_note 1KB         "1 KB"       "$runs"        0    1     1.05    1.10 1.05   1.10
 run_note 1MB         "1 MB"       "$runs"        0    1     ""      1.10 1.10   ""
-run_note 10MB        "10 MB"      "$runs"        0    1     ""      1.10 1.10   ""
+run_note 8MB         "8 MB"       "$runs"        0    1     ""      1.10 1.10   ""
 run_note 1M-empty    "1M empty"   "$large_runs"  0    0     ""      ""   ""     ""
 run_note 200k-short  "200k short" "$large_runs"  0    0     ""      ""   ""     ""
 run_note 15MB-line   "15MB line"  "$large_runs"  0    0     ""      ""   ""     ""
