@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 shots=$(mkdir -p "${1:-board-changes}" && cd "${1:-board-changes}" && pwd)
-build=${NOTERIA_BUILD:-$root/build/release}   # a Release build folder
+build=$(realpath -m "${NOTERIA_BUILD:-$root/build/release}")   # a Release build folder
 
 "$root/scripts/deps.sh" xvfb openbox xdotool imagemagick
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
