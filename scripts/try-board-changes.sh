@@ -16,18 +16,7 @@ build=$(realpath -m "${NOTERIA_BUILD:-$root/build/release}")   # a Release build
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target noteria -j "$(nproc)" >/dev/null
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb "$work" 1024x768
-pids+=("$XVFB_PID")
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_desktop 1024x768
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LANG=ja_JP.UTF-8
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/note"
 chmod 700 "$XDG_RUNTIME_DIR"

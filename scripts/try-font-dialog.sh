@@ -14,18 +14,7 @@ program=${2:-$root/build/test/app/noteria}
 [ -x "$program" ] || { echo "build the program first: $program" >&2; exit 1; }
 mkdir -p "$out"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb "$work" 1024x768
-pids+=("$XVFB_PID")
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_desktop 1024x768
 
 # A note of its own and the long countdown off, so the window stays.
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8

@@ -12,3 +12,16 @@ start_xvfb() {
     [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(cat "$work/display")"
 }
+
+# start_desktop WIDTHxHEIGHT: a temporary folder in `work` and an X display
+# with the openbox window manager on it; both go at exit, with every process
+# whose PID the caller adds to `pids`.
+start_desktop() {
+    work=$(mktemp -d)
+    pids=()
+    trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+    start_xvfb "$work" "$1"
+    pids+=("$XVFB_PID")
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+}
