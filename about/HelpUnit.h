@@ -32,7 +32,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void centreOnScreen();
 
     bool m_placed = false;
 };
