@@ -79,15 +79,19 @@ int TestMenuBar::memoTop() const
 void TestMenuBar::noteStaysPut_data()
 {
     QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("menuFace");
     QTest::addColumn<int>("menuFontPixels");
     QTest::addColumn<QString>("countdown");
+    // The window's own font; a desktop's larger menu font; a face without
+    // Japanese letters, which come from another, taller face.
+    const struct { const char *face; int pixels; } fonts[] = {{"", 0}, {"", 24}, {"Liberation Sans", 13}};
     for (const char *style : {"Fusion", "Windows"}) {
-        // 0: the window's own font; 24: a desktop's larger menu font.
-        for (const int pixels : {0, 24}) {
+        for (const auto &font : fonts) {
             for (const char *countdown : {"never started", "shown", "stopped"}) {
-                const QByteArray name = QByteArray(style) + ", menu font " + QByteArray::number(pixels)
-                                        + " px, countdown " + countdown;
-                QTest::newRow(name.constData()) << QString::fromLatin1(style) << pixels << QString::fromLatin1(countdown);
+                const QByteArray name = QByteArray(style) + ", menu font " + (*font.face ? font.face : "as the window's")
+                                        + " " + QByteArray::number(font.pixels) + " px, countdown " + countdown;
+                QTest::newRow(name.constData()) << QString::fromLatin1(style) << QString::fromLatin1(font.face)
+                                                << font.pixels << QString::fromLatin1(countdown);
             }
         }
     }
@@ -96,6 +100,7 @@ void TestMenuBar::noteStaysPut_data()
 void TestMenuBar::noteStaysPut()
 {
     QFETCH(QString, style);
+    QFETCH(QString, menuFace);
     QFETCH(int, menuFontPixels);
     QFETCH(QString, countdown);
     m_style.reset(QStyleFactory::create(style));
@@ -109,6 +114,8 @@ void TestMenuBar::noteStaysPut()
         child->setStyle(m_style.get());
     if (menuFontPixels > 0) {
         QFont menuFont = form.MainMenu1->font();
+        if (!menuFace.isEmpty())
+            menuFont.setFamilies({menuFace});
         menuFont.setPixelSize(menuFontPixels);
         form.MainMenu1->setFont(menuFont);
     }
