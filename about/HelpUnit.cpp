@@ -10,11 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
-#include <QWindow>
-
-#include <algorithm>
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -129,7 +128,6 @@ void TSetForm::showEvent(QShowEvent *event)
     }
     QDialog::showEvent(event);
 }
-
 
 void TSetForm::FormShow()
 {
