@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/MemoEdit.h"
+#include "platform/WindowPlacement.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -9,11 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
-#include <QWindow>
-
-#include <algorithm>
 
 namespace {
 
@@ -155,22 +152,6 @@ void THelpForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;
-        centreOnScreen();
+        CentreDialog(this);
     }
-}
-
-void THelpForm::centreOnScreen()
-{
-    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen *target = owner ? owner->screen() : screen();
-    if (!target)
-        return;
-    const QRect area = target->geometry();
-    QSize outer = frameGeometry().size();
-    // Before the first mapping the window manager has not told us our frame;
-    // the owner's frame is the best guess, as QDialog makes it too.
-    if (outer == size() && owner && owner->windowHandle())
-        outer = size().grownBy(owner->windowHandle()->frameMargins());
-    move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-         area.y() + std::max(0, (area.height() - outer.height()) / 2));
 }

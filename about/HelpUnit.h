@@ -32,7 +32,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void centreOnScreen();
-
     bool m_placed = false;
 };

@@ -3,6 +3,7 @@
 #include "board/MainUnit.h"
 
 #include "board/BoardMemo.h"
+#include "board/BoardMenuBar.h"
 #include "board/SpeedButton.h"
 #include "board/TopLineBevel.h"
 #include "platform/Fonts.h"
@@ -79,6 +80,11 @@ void TMainForm::createComponents()
     column->setSpacing(0);
 
     BevelTop = makeBevel(QStringLiteral("BevelTop"), client);
+    // Hidden with the countdown, the line leaves its strip empty: the note
+    // stays where it is.
+    QSizePolicy keepsItsPlace = BevelTop->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    BevelTop->setSizePolicy(keepsItsPlace);
 
     PanelBtn = makePanel(QStringLiteral("PanelBtn"), client);
     PanelBtn->setFixedHeight(32);
@@ -190,7 +196,8 @@ void TMainForm::createComponents()
 
 void TMainForm::createMenu()
 {
-    MainMenu1 = menuBar();
+    MainMenu1 = new BoardMenuBar(this);
+    setMenuBar(MainMenu1);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     // The countdown lives in the window's own bar, never in a desktop-wide one.
     MainMenu1->setNativeMenuBar(false);

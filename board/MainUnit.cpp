@@ -9,11 +9,13 @@
 #include "platform/LazyIcon.h"
 #include "platform/Prompter.h"
 #include "platform/WaylandRepaint.h"
+#include "platform/WindowPlacement.h"
 #include "settings/SetUnit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -39,6 +41,9 @@ TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
     MainForm = this;
+    // Opens on the primary screen, whichever monitor lies at the top-left corner.
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        setScreen(primary);
     createComponents();
     connectHandlers();
     resize(kMinimumOuterWidth, kMinimumOuterHeight);
@@ -255,11 +260,18 @@ QSize TMainForm::outerSize() const
 
 QSize TMainForm::frameExtent() const
 {
-    if (const QWindow *window = windowHandle()) {
-        const QMargins frame = window->frameMargins();
-        return {frame.left() + frame.right(), frame.top() + frame.bottom()};
-    }
-    return frameGeometry().size() - size();
+    const QMargins frame = windowFrame();
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
+QMargins TMainForm::windowFrame() const
+{
+    if (const QWindow *window = windowHandle())
+        return window->frameMargins();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(),
+            outer.right() - inner.right(), outer.bottom() - inner.bottom()};
 }
 
 void TMainForm::setOuterSize(const QSize &size)
@@ -316,11 +328,6 @@ void TMainForm::adoptFrame()
 
 void TMainForm::centreOnScreen()
 {
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize size = outerSize();
-    move(area.x() + std::max(0, (area.width() - size.width()) / 2),
-         area.y() + std::max(0, (area.height() - size.height()) / 2));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        CentreWindow(this, screen->availableGeometry(), windowFrame());
 }

@@ -139,6 +139,7 @@ private:
     /// native window: on Wayland the title bar drawn by Qt itself comes after
     /// the first show, and no move or resize tells the widget of it.
     QSize frameExtent() const;
+    QMargins windowFrame() const;
 
     bool m_shown = false;
     bool m_closingFromSystem = false;

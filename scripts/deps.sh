@@ -11,6 +11,8 @@ packages=(
     # The desktop checks: the package linter, an accessibility bus and its
     # listener, an X server and a Wayland compositor with a screenshot tool.
     lintian man-db xvfb xauth dbus at-spi2-core python3-pyatspi sway swaybg grim qt6-wayland
+    # The settings dialog's tabs are tested under qt6ct's proxy style too.
+    qt6ct
     "$@"
 )
 

@@ -7,6 +7,7 @@
 #include "platform/Guard.h"
 #include "platform/IntText.h"
 #include "platform/Prompter.h"
+#include "platform/WindowPlacement.h"
 #include "settings/PreviewPanel.h"
 #include "settings/RadioGroup.h"
 #include "settings/TypingLimit.h"
@@ -18,7 +19,6 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -123,20 +123,10 @@ void TSetForm::showEvent(QShowEvent *event)
     // A show from the window system (a restore) is not the dialog being opened.
     if (!event->spontaneous()) {
         Guarded([this] { FormShow(); });
-        centreOnScreen();
+        CentreDialog(this);
         BitBtn1->setFocus();
     }
     QDialog::showEvent(event);
-}
-
-void TSetForm::centreOnScreen()
-{
-    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!shownOn)
-        return;
-    const QRect area = shownOn->geometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TSetForm::FormShow()

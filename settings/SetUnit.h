@@ -95,7 +95,6 @@ private:
     void createInsertionPage();
     void createPickDialogs();
     void connectHandlers();
-    void centreOnScreen();
     void sizeFieldLeft(QWidget *now);
     void swallowPendingPress();
     void stopSwallowingPress();

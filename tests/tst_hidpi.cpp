@@ -3,10 +3,12 @@
 // enlarged from small bitmaps, and the windows keep their designed layout in
 // logical pixels.
 #include "about/HelpUnit.h"
+#include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,10 +171,25 @@ void TestHiDpi::boardWindowKeepsItsLayout()
         QVERIFY2(content <= button->width(), qPrintable(button->objectName()));
     }
 
+    // The note stays where it is whatever the menu bar shows: the countdown
+    // or nothing before its first tick, the edit-mode menus, and nothing once
+    // edit mode has stopped the countdown.
+    const auto memoTop = [&form] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return form.MainMemo->mapTo(&form, QPoint(0, 0)).y();
+    };
+    const int top = memoTop();
+    QVERIFY(top > 3);
+
     form.EditBtnClick();
     QCOMPARE(form.PanelTool->height(), 32);
     QCOMPARE(form.PanelToolR->width(), 157);
     QCOMPARE(form.PanelToolR->x() + form.PanelToolR->width(), form.PanelTool->width());
+    QCOMPARE(memoTop(), top);
+
+    form.CancelBtnClick();
+    QVERIFY(!form.TimerMsg->isVisible());
+    QCOMPARE(memoTop(), top);
 }
 
 void TestHiDpi::windowIcon()

@@ -96,7 +96,7 @@ void TestMainForm::components_data()
         {"TrashBtn", "SpeedButton", "PanelToolL"},
         {"MainMemo", "BoardMemo", "ClientArea"},
         {"PanelNoFile", "QLabel", "ClientArea"},
-        {"MainMenu1", "QMenuBar", "MainForm"},
+        {"MainMenu1", "BoardMenuBar", "MainForm"},
         {"BoardMenu", "QMenu", "MainForm"},
         {"BoardSave", "QAction", "MainForm"},
         {"BoardCancel", "QAction", "MainForm"},

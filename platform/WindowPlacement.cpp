@@ -1,0 +1,44 @@
+#include "platform/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+QPoint CentredFramePosition(const QRect &area, const QSize &outer)
+{
+    return {area.x() + std::max(0, (area.width() - outer.width()) / 2),
+            area.y() + std::max(0, (area.height() - outer.height()) / 2)};
+}
+
+void CentreWindow(QWidget *window, const QRect &area, const QMargins &frame)
+{
+    const QSize client = window->size();
+    const QPoint corner = CentredFramePosition(area, client.grownBy(frame));
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), client));
+}
+
+QScreen *OwnerScreen(const QWidget *dialog)
+{
+    if (const QWidget *owner = dialog->parentWidget()) {
+        if (QScreen *screen = owner->window()->screen())
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+void CentreDialog(QWidget *dialog)
+{
+    const QScreen *screen = OwnerScreen(dialog);
+    if (!screen)
+        return;
+    QMargins frame;
+    if (const QWindow *window = dialog->windowHandle())
+        frame = window->frameMargins();
+    const QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (frame.isNull() && owner && owner->windowHandle())
+        frame = owner->windowHandle()->frameMargins();
+    CentreWindow(dialog, screen->availableGeometry(), frame);
+}

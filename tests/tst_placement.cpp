@@ -1,0 +1,162 @@
+// Where the windows open on a desktop of two monitors side by side: LEFT at
+// the top-left corner and RIGHT, the primary one. The board window is
+// centred on the primary monitor's free area, whatever its stored size; each
+// dialog opens centred on its owner's monitor.
+#include "about/HelpUnit.h"
+#include "board/MainUnit.h"
+#include "settings/SetUnit.h"
+#include "support/BoardWindowFixture.h"
+#include "support/ModalDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QRect kRight(1024, 0, 1024, 768);
+const QRect kLeft(0, 0, 1024, 768);
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() == name)
+            return screen;
+    }
+    return nullptr;
+}
+
+/// Whether `frame` is centred across and down in `area`, give or take the
+/// pixel an odd difference leaves.
+bool centredIn(const QRect &frame, const QRect &area)
+{
+    const int across = (frame.left() - area.left()) - (area.right() - frame.right());
+    const int down = (frame.top() - area.top()) - (area.bottom() - frame.bottom());
+    return std::abs(across) <= 1 && std::abs(down) <= 1;
+}
+
+} // namespace
+
+class TestPlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void boardWindowOnThePrimaryScreen_data();
+    void boardWindowOnThePrimaryScreen();
+    void dialogsOnTheOwnersScreen_data();
+    void dialogsOnTheOwnersScreen();
+
+private:
+    BoardWindowFixture m_board;
+};
+
+void TestPlacement::initTestCase()
+{
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    QCOMPARE(QGuiApplication::primaryScreen()->name(), QStringLiteral("A-RIGHT"));
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), kRight);
+    QVERIFY(screenNamed(QStringLiteral("B-LEFT")));
+    QCOMPARE(QGuiApplication::screenAt(QPoint(0, 0))->name(), QStringLiteral("B-LEFT"));
+}
+
+void TestPlacement::init()
+{
+    m_board.setUp(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+}
+
+void TestPlacement::cleanup()
+{
+    m_board.tearDown();
+}
+
+void TestPlacement::boardWindowOnThePrimaryScreen_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QSize>("outer");
+    QTest::newRow("designed size") << QByteArray() << QSize(515, 220);
+    QTest::newRow("stored 600 x 300") << QByteArray("WindowWidth=600\nWindowHeight=300\n") << QSize(600, 300);
+    QTest::newRow("as wide as the screen") << QByteArray("WindowWidth=1024\n") << QSize(1024, 220);
+    QTest::newRow("as high as the screen") << QByteArray("WindowHeight=768\n") << QSize(515, 768);
+    QTest::newRow("the whole screen") << QByteArray("WindowWidth=1024\nWindowHeight=768\n") << QSize(1024, 768);
+    QTest::newRow("wider than the screen") << QByteArray("WindowWidth=1025\n") << QSize(1024, 220);
+    QTest::newRow("far larger than the screen") << QByteArray("WindowWidth=9999\nWindowHeight=9999\n") << QSize(1024, 768);
+}
+
+void TestPlacement::boardWindowOnThePrimaryScreen()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QSize, outer);
+    m_board.folder->writeSettingsFile("[General]\n" + settings);
+    TMainForm &form = m_board.showExposed();
+    const QRect frame = form.frameGeometry();
+    QCOMPARE(frame.size(), outer);
+    QVERIFY2(kRight.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
+                                                    .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY(centredIn(frame, kRight));
+    QCOMPARE(form.screen()->name(), QStringLiteral("A-RIGHT"));
+}
+
+void TestPlacement::dialogsOnTheOwnersScreen_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("screen");
+    for (const char *dialog : {"TSetForm", "THelpForm"}) {
+        QTest::newRow(QByteArray(dialog).append(" on RIGHT").constData()) << QString::fromLatin1(dialog) << QStringLiteral("A-RIGHT");
+        QTest::newRow(QByteArray(dialog).append(" after a move to LEFT").constData()) << QString::fromLatin1(dialog) << QStringLiteral("B-LEFT");
+    }
+}
+
+void TestPlacement::dialogsOnTheOwnersScreen()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, screen);
+    TMainForm &form = m_board.showExposed();
+    const QRect area = screenNamed(screen)->availableGeometry();
+    if (screen == u"B-LEFT") {
+        form.move(100, 100);
+        QTRY_COMPARE(form.screen()->name(), screen);
+    }
+    QRect frame;
+    QString shownOn;
+    QString opened;
+    WhenModalDialogOpens([&](QDialog *shown) {
+        opened = QString::fromLatin1(shown->metaObject()->className());
+        frame = shown->frameGeometry();
+        shownOn = shown->screen()->name();
+        shown->reject();
+    });
+    QTest::mouseClick(dialog == u"TSetForm" ? form.SetBtn : form.HelpBtn, Qt::LeftButton);
+    QTRY_COMPARE(opened, dialog);
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
+                                                  .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY(centredIn(frame, area));
+    QCOMPARE(shownOn, screen);
+}
+
+// Two monitors as the offscreen platform makes them: screens are added in the
+// order of their names, and the first is the primary.
+int main(int argc, char *argv[])
+{
+    QTemporaryFile config;
+    if (!config.open())
+        return 1;
+    config.write(R"({"windowFrameMargins": true, "screens": [
+        {"name": "A-RIGHT", "x": 1024, "y": 0, "width": 1024, "height": 768},
+        {"name": "B-LEFT", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    TestPlacement test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_placement.moc"
