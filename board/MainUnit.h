@@ -12,6 +12,7 @@
 class BoardMemo;
 class BoardWatcher;
 class QAction;
+class SessionEndRequest;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -110,8 +111,22 @@ public:
 
     /// A close asked for by the system (log-out, shutdown, a terminal's
     /// Ctrl+C): open menus, dialogs and boxes end as if cancelled, and the
-    /// window closes with the settings saved, without the question of edit mode.
+    /// window closes with the settings saved, without the question of edit
+    /// mode; edited text is kept as a draft.
     void closeFromSystem();
+
+    /// The close question of edit mode; true when the user lets the window close.
+    bool confirmCloseInEditMode();
+    /// Keeps the edited text in a draft file when nobody can be asked about
+    /// it: only in edit mode, and only text the user changed.
+    void keepDraft();
+    /// The session ends: in edit mode asks the close question when the
+    /// session manager allows it (No cancels the log-out), else keeps a
+    /// draft. The close that ends the session then asks nothing more.
+    void commitSessionData(SessionEndRequest &request);
+    /// Opens edit mode with the text of a draft; board.txt stays as it is
+    /// until the user saves.
+    void restoreDraft(const QString &text);
 
 protected:
     bool event(QEvent *event) override;
@@ -139,9 +154,15 @@ private:
     /// native window: on Wayland the title bar drawn by Qt itself comes after
     /// the first show, and no move or resize tells the widget of it.
     QSize frameExtent() const;
+    bool settledAtSessionEnd() const;
 
     bool m_shown = false;
     bool m_closingFromSystem = false;
+    // The draft this run wrote, written over if the run writes another.
+    QString m_draftPath;
+    // The text the end of the session already dealt with (the user let it
+    // go, or it went to a draft): a close with this text asks nothing.
+    std::optional<QString> m_textSettledAtSessionEnd;
     // Until the window system has drawn its frame, the outer size given at
     // the first showing is kept, to be re-applied (and centred) around it.
     std::optional<QSize> m_pendingOuterSize;
