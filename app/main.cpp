@@ -27,6 +27,7 @@ int main(int argc, char *argv[])
         TakePartInSessionEnd(&form, [&form](SessionEndRequest &request) {
             Guarded([&] { form.commitSessionData(request); });
         });
+        KeepDraftWhenTheDisplayGoes();
         ShowBoardWindow(form);
         QApplication::exec();
     });

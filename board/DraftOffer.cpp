@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr qsizetype kPreviewLength = 30;
@@ -68,4 +70,14 @@ void ShowBoardWindow(TMainForm &form)
         form.restoreDraft(found.content.text);
         DraftFile::remove(found.path, folder);
     }
+}
+
+void KeepDraftWhenTheDisplayGoes()
+{
+    static const bool registered = std::atexit([] {
+        // After a normal end the window is gone and MainForm is null.
+        if (MainForm)
+            MainForm->keepDraftAtExit();
+    }) == 0;
+    (void)registered;
 }

@@ -8,3 +8,8 @@ class TMainForm;
 /// The draft file goes only once the user has answered; one that cannot be
 /// read is reported and left where it is.
 void ShowBoardWindow(TMainForm &form);
+
+/// Qt ends the process with exit() when the display goes away under it (the
+/// X server or the Wayland compositor ended with the session): the board
+/// window's edited text is then kept as a draft too. Once per process.
+void KeepDraftWhenTheDisplayGoes();

@@ -17,6 +17,17 @@ void TMainForm::keepDraft()
     if (!isEditMode())
         return;
     settleComposition(MainMemo, CompositionEnd::Commit);
+    writeDraft();
+}
+
+void TMainForm::keepDraftAtExit()
+{
+    if (isVisible() && isEditMode())
+        writeDraft();
+}
+
+void TMainForm::writeDraft()
+{
     // An untouched note, or a memo emptied (an empty note cannot be saved),
     // has nothing to keep.
     const QTextDocument *document = MainMemo->document();

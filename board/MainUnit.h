@@ -120,6 +120,11 @@ public:
     /// Keeps the edited text in a draft file when nobody can be asked about
     /// it: only in edit mode, and only text the user changed.
     void keepDraft();
+    /// The same, from a process that is ending through exit() while the
+    /// window is still open: Qt ends so when the connection to the display
+    /// breaks (the X server or the Wayland compositor went with the session).
+    /// The input method is gone with it and is not asked.
+    void keepDraftAtExit();
     /// The session ends: in edit mode asks the close question when the
     /// session manager allows it (No cancels the log-out), else keeps a
     /// draft. The close that ends the session then asks nothing more.
@@ -155,6 +160,7 @@ private:
     /// the first show, and no move or resize tells the widget of it.
     QSize frameExtent() const;
     bool settledAtSessionEnd() const;
+    void writeDraft();
 
     bool m_shown = false;
     bool m_closingFromSystem = false;

@@ -17,9 +17,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -72,10 +74,15 @@ QByteArray RunChild(const QStringList &arguments)
     ScriptedPrompter prompter;
     TMainForm form;
     const SystemCloseSignals closeSignals([&form] { form.closeFromSystem(); });
+    KeepDraftWhenTheDisplayGoes();
     ShowBoardWindow(form);
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->moveCursor(QTextCursor::End);
     TypeText(form.MainMemo, arguments.value(0));
+    // What Qt does when the connection to the X server or the Wayland
+    // compositor breaks: exit(1) from inside the event loop.
+    if (arguments.value(1) == u"display-gone")
+        QTimer::singleShot(0, [] { std::exit(1); });
     QFile ready(QStringLiteral("ready"));
     (void)ready.open(QIODevice::WriteOnly);
     ready.close();
@@ -125,13 +132,14 @@ void TestDrafts::cleanup()
 
 void TestDrafts::draftAfterSignalIsOfferedAtNextStart_data()
 {
-    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("signal");   // 0: the display goes away instead
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("answer");
     const QString typed = QStringLiteral("・牛乳を買う\t(2本)");
     QTest::newRow("SIGTERM, restored") << SIGTERM << typed << int(IDYES);
     QTest::newRow("SIGHUP, discarded") << SIGHUP << typed << int(IDNO);
     QTest::newRow("SIGINT, restored") << SIGINT << typed << int(IDYES);
+    QTest::newRow("display gone, restored") << 0 << typed << int(IDYES);
     // Edit mode opened but nothing typed: nothing to keep, nothing offered.
     QTest::newRow("SIGTERM, untouched") << SIGTERM << QString() << 0;
 }
@@ -144,12 +152,19 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
     m_board.folder->writeFile(kBoard, kNote);
 
     QProcess child;
-    StartTestChild(child, {typed});
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_board.folder->filePath(QStringLiteral("ready"))), 30000);
-    QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+    StartTestChild(child, {typed, signal ? QStringLiteral("signal") : QStringLiteral("display-gone")});
+    if (signal) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_board.folder->filePath(QStringLiteral("ready"))), 30000);
+        QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+    }
     const ChildOutcome outcome = WaitForTestChild(child);
-    QVERIFY2(outcome.exited && outcome.exitCode == 0, outcome.reply.constData());
-    QCOMPARE(outcome.reply, QByteArray("closed 0 boxes"));
+    if (signal) {
+        QVERIFY2(outcome.exited && outcome.exitCode == 0, outcome.reply.constData());
+        QCOMPARE(outcome.reply, QByteArray("closed 0 boxes"));
+    } else {
+        QVERIFY(outcome.exited);
+        QCOMPARE(outcome.exitCode, 1);
+    }
     QCOMPARE(m_board.folder->readFile(kBoard), kNote);
 
     const QString folder = DraftFile::currentFolder();
