@@ -7,6 +7,8 @@
 # 2. A log-out from a real XSMP session manager (xfce4-session) in edit mode:
 #    the close question comes; No cancels the log-out, Yes ends the session
 #    without a second question and without a draft.
+# 3. The X server goes away under the program in edit mode (as a display or
+#    a compositor ends with the session): the draft is kept.
 #
 # Drives the program with xdotool and leaves screenshots to look at.
 #
@@ -148,4 +150,24 @@ wait_gone "$session" || fail "the session did not end"
 ls "$drafts"/*.draft >/dev/null 2>&1 && fail "a draft after Yes"
 unchanged || fail "board.txt changed"
 grep -q '^SystemSet=' "$XDG_CONFIG_HOME/mivaro/Noteria.conf" || fail "the settings were not saved"
+
+echo "== 3. The X server ends under the program in edit mode"
+mkdir -p "$work/gone"
+start_xvfb "$work/gone" 1024x768
+server=$XVFB_PID
+pids+=("$server")
+"$program" &
+pid=$!
+pids+=("$pid")
+window=$(wait_window 'ノテリア   Ver')
+sleep 1
+xdotool key --window "$window" Return
+sleep 0.3
+xdotool type --window "$window" -- 'Typed before the display went. ' 2>/dev/null
+sleep 0.5
+kill "$server"
+wait_gone "$pid" || fail "the program outlived its display"
+grep -q 'Typed before the display went.' "$drafts"/*.draft || fail "no draft after the display went"
+echo "draft: $(ls "$drafts")"
+unchanged || fail "board.txt changed"
 echo "all as expected"
