@@ -147,7 +147,7 @@ Found read(const QString &path, const QString &folder)
 Found findFor(const QString &folder)
 {
     // The first slot is taken whenever any is: one look when there is none.
-    if (!QFileInfo::exists(path(folder, 0)) && !QFileInfo(path(folder, 0)).isSymLink())
+    if (const QFileInfo first(path(folder, 0)); !first.exists() && !first.isSymLink())
         return {};
     Found reported;
     for (int slot = 0; slot < kSlots; ++slot) {

@@ -49,6 +49,11 @@ void TMainForm::commitSessionData(SessionEndRequest &request)
     if (!isVisible() || !isEditMode() || m_closingFromSystem)
         return;
     if (request.allowsInteraction()) {
+        // A signal may have closed the window while the manager made it wait.
+        if (m_closingFromSystem) {
+            request.release();
+            return;
+        }
         if (!confirmCloseInEditMode()) {
             request.cancel();
             return;

@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 
 namespace {
@@ -57,11 +58,18 @@ private:
 struct FakeSessionEnd final : SessionEndRequest
 {
     explicit FakeSessionEnd(bool interaction) : interaction(interaction) {}
-    bool allowsInteraction() override { return interaction; }
+    bool allowsInteraction() override
+    {
+        // The manager makes the program wait for its turn; events go on.
+        if (whileWaiting)
+            whileWaiting();
+        return interaction;
+    }
     void cancel() override { ++cancels; }
     void release() override { ++releases; }
 
     bool interaction;
+    std::function<void()> whileWaiting;
     int cancels = 0;
     int releases = 0;
 };
@@ -114,6 +122,7 @@ private slots:
     void unusableDraftIsReportedAndKept();
     void sessionEnd_data();
     void sessionEnd();
+    void signalWhileTheSessionManagerMakesItWait();
     void draftsOfTwoWindowsInOneFolder();
 
 private:
@@ -404,6 +413,29 @@ void TestDrafts::sessionEnd()
     QVERIFY(!form.isVisible());
     QVERIFY(m_board.folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf")).contains("FontSize=16\n"));
     QCOMPARE(m_board.folder->readFile(kBoard), kNote);
+}
+
+void TestDrafts::signalWhileTheSessionManagerMakesItWait()
+{
+    m_board.folder->writeFile(kBoard, kNote);
+    TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
+    ShowBoardWindow(form);
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    TypeText(form.MainMemo, QStringLiteral("待っている間に"));
+    FakeSessionEnd session(true);
+    session.whileWaiting = [&form] { form.closeFromSystem(); };
+
+    form.commitSessionData(session);
+
+    // The signal closed the window: no question over a closed window, the
+    // text in a draft, the manager let go.
+    QCOMPARE(m_board.prompter->texts(), QStringList());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(session.cancels, 0);
+    QCOMPARE(session.releases, 1);
+    const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
+    QCOMPARE(found.status, DraftFile::Found::Draft);
+    QCOMPARE(found.content.text, QStringLiteral("待っている間に朝のメモ\n"));
 }
 
 void TestDrafts::draftsOfTwoWindowsInOneFolder()
