@@ -147,7 +147,7 @@ Found read(const QString &path, const QString &folder)
 Found findFor(const QString &folder)
 {
     // The first slot is taken whenever any is: one look when there is none.
-    if (const QFileInfo first(path(folder, 0)); !first.exists() && !first.isSymLink())
+    if (!QFileInfo::exists(path(folder, 0)))
         return {};
     Found reported;
     for (int slot = 0; slot < kSlots; ++slot) {
