@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
+#include "board/DraftOffer.h"
 #include "board/MainUnit.h"
 #include "platform/ApplicationStart.h"
 #include "platform/Guard.h"
+#include "platform/SessionEnd.h"
 #include "platform/SystemCloseSignals.h"
 
 #include <QApplication>
@@ -17,9 +19,16 @@ int main(int argc, char *argv[])
 
     Guarded([] {
         TMainForm form;
-        // A log-out, a shutdown or Ctrl+C closes the window as any close does.
+        // A log-out, a shutdown or Ctrl+C closes the window as any close does;
+        // edited text is kept as a draft.
         const SystemCloseSignals closeSignals([&form] { form.closeFromSystem(); });
-        form.show();
+        // Where the session manager lets the program ask (XSMP), log-out asks
+        // the close question of edit mode.
+        TakePartInSessionEnd(&form, [&form](SessionEndRequest &request) {
+            Guarded([&] { form.commitSessionData(request); });
+        });
+        KeepDraftWhenTheDisplayGoes();
+        ShowBoardWindow(form);
         QApplication::exec();
     });
     return 0;

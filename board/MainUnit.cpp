@@ -156,15 +156,19 @@ void TMainForm::FormCloseQuery(bool &CanClose)
     }
     // No one may be there to answer a close from the system, also one that
     // comes while the question is open: it goes on as the question's Yes.
-    if (!m_closingFromSystem) {
-        settleComposition(MainMemo, CompositionEnd::Commit);
-        const int answer = MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
-                                      QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION);
-        CanClose = answer == IDYES || m_closingFromSystem;
-    }
+    if (!m_closingFromSystem && !settledAtSessionEnd())
+        CanClose = confirmCloseInEditMode() || m_closingFromSystem;
     // The question speaks of the note only; the settings of the run are kept.
     if (CanClose)
         SaveSettings();
+}
+
+bool TMainForm::confirmCloseInEditMode()
+{
+    settleComposition(MainMemo, CompositionEnd::Commit);
+    return MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
+                      QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION)
+        == IDYES;
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -197,6 +201,8 @@ void TMainForm::closeFromSystem()
         if (modal->isVisible())
             modal->hide();   // a box that refuses a close (no escape button)
     }
+    // Nobody answers now: edited text goes to a draft, offered at the next start.
+    keepDraft();
     // Inside the close question this close is a no-op: the question's own
     // close goes on and sees m_closingFromSystem.
     close();

@@ -12,6 +12,7 @@
 class BoardMemo;
 class BoardWatcher;
 class QAction;
+class SessionEndRequest;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -110,8 +111,27 @@ public:
 
     /// A close asked for by the system (log-out, shutdown, a terminal's
     /// Ctrl+C): open menus, dialogs and boxes end as if cancelled, and the
-    /// window closes with the settings saved, without the question of edit mode.
+    /// window closes with the settings saved, without the question of edit
+    /// mode; edited text is kept as a draft.
     void closeFromSystem();
+
+    /// The close question of edit mode; true when the user lets the window close.
+    bool confirmCloseInEditMode();
+    /// Keeps the edited text in a draft file when nobody can be asked about
+    /// it: only in edit mode, and only text the user changed.
+    void keepDraft();
+    /// The same, from a process that is ending through exit() while the
+    /// window is still open: Qt ends so when the connection to the display
+    /// breaks (the X server or the Wayland compositor went with the session).
+    /// The input method is gone with it and is not asked.
+    void keepDraftAtExit();
+    /// The session ends: in edit mode asks the close question when the
+    /// session manager allows it (No cancels the log-out), else keeps a
+    /// draft. The close that ends the session then asks nothing more.
+    void commitSessionData(SessionEndRequest &request);
+    /// Opens edit mode with the text of a draft; board.txt stays as it is
+    /// until the user saves.
+    void restoreDraft(const QString &text);
 
 protected:
     bool event(QEvent *event) override;
@@ -140,9 +160,16 @@ private:
     /// the first show, and no move or resize tells the widget of it.
     QSize frameExtent() const;
     QMargins windowFrame() const;
+    bool settledAtSessionEnd() const;
+    void writeDraft();
 
     bool m_shown = false;
     bool m_closingFromSystem = false;
+    // The draft this run wrote, written over if the run writes another.
+    QString m_draftPath;
+    // The text the end of the session already dealt with (the user let it
+    // go, or it went to a draft): a close with this text asks nothing.
+    std::optional<QString> m_textSettledAtSessionEnd;
     // Until the window system has drawn its frame, the outer size given at
     // the first showing is kept, to be re-applied (and centred) around it.
     std::optional<QSize> m_pendingOuterSize;

@@ -13,6 +13,8 @@ TestFolder::TestFolder()
     QDir::setCurrent(m_dir.path());
     const QString config = m_dir.filePath(QStringLiteral(".config"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    // Drafts of edited notes land here too, never in the real home.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".local/state"))));
     // QSettings reads XDG_CONFIG_HOME once per process; point it here for this test.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
 }

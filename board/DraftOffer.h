@@ -1,0 +1,15 @@
+#pragma once
+
+class TMainForm;
+
+/// Shows the board window as the program starts it. A draft left for the
+/// current folder by a run that could not ask (see DraftFile) is offered
+/// first, before the window shows: restored into edit mode, or discarded.
+/// The draft file goes only once the user has answered; one that cannot be
+/// read is reported and left where it is.
+void ShowBoardWindow(TMainForm &form);
+
+/// Qt ends the process with exit() when the display goes away under it (the
+/// X server or the Wayland compositor ended with the session): the board
+/// window's edited text is then kept as a draft too. Once per process.
+void KeepDraftWhenTheDisplayGoes();
