@@ -132,6 +132,8 @@ private:
     void startWatchingBoard();
     void followBoardFile(bool written);
     bool confirmOverwrite(const QString &text);
+    bool confirmChanges(int act, const BoardFile::Snapshot &expected);
+    bool stillAsAgreed(int act);
     void tellOfLosses();
     void keepMinimumOuterSize();
     void adoptFrame();
@@ -150,6 +152,7 @@ private:
     // what the file held then: a save over anything else asks first.
     BoardFile::Content m_loaded;
     BoardFile::Snapshot m_seen;
+    BoardFile::Snapshot m_agreed;   // what a save or delete under way may replace
     std::optional<size_t> m_toldOfLosses;   // the note last told of, by its hash
     BoardWatcher *m_watcher = nullptr;
     // CloseTime on the monotonic clock: the deadline the countdown keeps.
