@@ -57,10 +57,25 @@ NoteriaError TooLargeToShow(Limit limit)
     return NoteriaError(QStringLiteral("%1 は%2表示できません（%3）").arg(FileName(), LimitReason(limit), LimitText(limit)));
 }
 
+/// Why the memo's text cannot be saved, as the start of a sentence.
+QString SaveLimitReason(Limit limit)
+{
+    switch (limit) {
+    case Limit::Lines:
+        return QStringLiteral("メモの行が多すぎるため");
+    case Limit::LineLength:
+        return QStringLiteral("メモに長すぎる行があるため");
+    case Limit::Bytes:
+    case Limit::None:
+        break;
+    }
+    return QStringLiteral("メモが大きすぎるため");
+}
+
 NoteriaError TooLargeToSave(Limit limit)
 {
     return NoteriaError(
-        QStringLiteral("メモが%1 %2 に保存できません（%3）").arg(LimitReason(limit), FileName(), LimitText(limit)));
+        QStringLiteral("%1、%2 に保存できません（%3）").arg(SaveLimitReason(limit), FileName(), LimitText(limit)));
 }
 
 QString NotRegularReason(const QFileInfo &info)
@@ -139,7 +154,8 @@ Limit ExceededLimit(const QString &text, qint64 byteCount)
     for (qsizetype i = 0; i < size; ++i) {
         if (!IsBlockBreak(chars[i]))
             continue;
-        if (++lines > MaxLines)
+        // A break that ends the text ends its last line; no line follows it.
+        if (++lines > MaxLines && i + 1 < size)
             return Limit::Lines;
         if (i - lineStart > MaxLineLength)
             return Limit::LineLength;

@@ -240,6 +240,8 @@ private slots:
     void failedDeleteReported();
     void limitsNameWhy_data();
     void limitsNameWhy();
+    void finalLineBreakStartsNoLine_data();
+    void finalLineBreakStartsNoLine();
 
 private:
     void makeFailedLoad(FailedLoad kind);
@@ -419,7 +421,7 @@ void TestBoardIntegrity::nearLimitLfNote()
     }
     const auto reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
     QCOMPARE(reports.size(), 1);
-    QVERIFY2(reports.first().text.contains(QStringLiteral("大きすぎて")) && reports.first().text.contains(kBoard),
+    QVERIFY2(reports.first().text.contains(QStringLiteral("大きすぎ")) && reports.first().text.contains(kBoard),
              qPrintable(reports.first().text));
     QVERIFY(form.isEditMode());
     QVERIFY(MemoText(form.MainMemo).endsWith(QStringLiteral("n!")));
@@ -772,18 +774,25 @@ void TestBoardIntegrity::limitsNameWhy_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("saveSentence");   // how the refused save begins
 
     QTest::newRow("bytes") << QString(BoardFile::MaxBytes / 3 + 1, QChar(0x3042)) + QString(QLatin1Char('\n')).repeated(100)
-                           << QStringLiteral("大きすぎて");
-    QTest::newRow("lines") << QString(BoardFile::MaxLines, QLatin1Char('\n')) << QStringLiteral("行が多すぎて");
+                           << QStringLiteral("大きすぎ")
+                           << QStringLiteral("メモが大きすぎるため、board.txt に保存できません（8 MB まで）");
+    // The last of them begins after the last break.
+    QTest::newRow("lines") << QString(BoardFile::MaxLines, QLatin1Char('\n')) + QLatin1Char('x')
+                           << QStringLiteral("行が多すぎ")
+                           << QStringLiteral("メモの行が多すぎるため、board.txt に保存できません（100000 行まで）");
     QTest::newRow("line length") << QString(BoardFile::MaxLineLength + 1, QLatin1Char('x'))
-                                 << QStringLiteral("長すぎる行");
+                                 << QStringLiteral("長すぎる行")
+                                 << QStringLiteral("メモに長すぎる行があるため、board.txt に保存できません（");
 }
 
 void TestBoardIntegrity::limitsNameWhy()
 {
     QFETCH(QString, text);
     QFETCH(QString, why);
+    QFETCH(QString, saveSentence);
     // Refused when saving, before anything is written ...
     m_board.folder->writeFile(kBoard, "kept");
     QString saveError;
@@ -793,6 +802,7 @@ void TestBoardIntegrity::limitsNameWhy()
         saveError = error.message();
     }
     QVERIFY2(saveError.contains(why) && saveError.contains(kBoard), qPrintable(saveError));
+    QVERIFY2(saveError.startsWith(saveSentence), qPrintable(saveError));
     QCOMPARE(ReadBoard(), QByteArray("kept"));
     QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{kBoard});
 
@@ -808,10 +818,46 @@ void TestBoardIntegrity::limitsNameWhy()
 
     // One character less of the same shape fits.
     text.chop(1);
-    if (why != QStringLiteral("大きすぎて")) {
+    if (why != QStringLiteral("大きすぎ")) {
         BoardFile::Save(text, Encoding::Utf8);
         QCOMPARE(BoardFile::Load().text, text);
     }
+}
+
+void TestBoardIntegrity::finalLineBreakStartsNoLine_data()
+{
+    QTest::addColumn<QByteArray>("note");
+    QTest::addColumn<bool>("refused");
+
+    const QByteArray lines = QByteArray("x\r\n").repeated(BoardFile::MaxLines);
+    QTest::newRow("100 000 lines, each ending in a line break") << lines << false;
+    QTest::newRow("100 000 lines, the last without one") << lines.chopped(2) << false;
+    QTest::newRow("100 001 lines") << lines + "x" << true;
+}
+
+void TestBoardIntegrity::finalLineBreakStartsNoLine()
+{
+    QFETCH(QByteArray, note);
+    QFETCH(bool, refused);
+    m_board.folder->writeFile(kBoard, note);
+    TMainForm &form = m_board.showExposed();
+    const auto reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
+    if (refused) {
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports.first().text.contains(QStringLiteral("行が多すぎ")), qPrintable(reports.first().text));
+        return;
+    }
+    QVERIFY2(reports.isEmpty(), qPrintable(reports.value(0).text));
+    QCOMPARE(form.MainMemo->document()->blockCount(), note.endsWith('\n') ? BoardFile::MaxLines + 1 : BoardFile::MaxLines);
+
+    // Saved the same way: edited, the same count of lines goes back.
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    form.MainMemo->moveCursor(QTextCursor::Start);
+    TypeText(form.MainMemo, QStringLiteral("a"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(QLatin1Char('\n'))));
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard(), "a" + note);
 }
 
 int main(int argc, char *argv[])
