@@ -12,6 +12,7 @@
 #include "platform/Prompter.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMenu>
@@ -59,6 +60,8 @@ void TMainForm::SetBoardMode(QChar mode)
         MainMemo->setColor(colorOr(BackColor, clBtnFace));
         MainMemo->setFontColor(colorOr(FontColor, clWindowText));
         MainMemo->setReadOnly(true);
+        if (m_watcher)
+            m_watcher->setLooking(true);
         // Display mode takes neither Tab nor Enter: Enter opens edit mode.
         MainMemo->setTabChangesFocus(true);
         MainMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -73,6 +76,9 @@ void TMainForm::SetBoardMode(QChar mode)
         MainMemo->setColor(clWindow);
         MainMemo->setFontColor(clWindowText);
         MainMemo->setReadOnly(false);
+        // The file is looked at again when the save or the delete needs it.
+        if (m_watcher)
+            m_watcher->setLooking(false);
         MainMemo->setTabChangesFocus(false);
     }
 }
@@ -108,6 +114,7 @@ void TMainForm::forgetNote(BoardFile::Snapshot::Kind kind)
 {
     m_loaded = {};
     m_loaded.stamp = BoardFile::CurrentStamp();
+    m_unshowable.reset();
     m_seen = {kind, {}, m_loaded.stamp};
 }
 
@@ -115,6 +122,7 @@ void TMainForm::adoptNote(BoardFile::Content content)
 {
     m_seen = {BoardFile::Snapshot::Bytes, content.bytes, content.stamp};
     m_loaded = std::move(content);
+    m_unshowable.reset();
 }
 
 void TMainForm::startWatchingBoard()
@@ -134,15 +142,21 @@ void TMainForm::followBoardFile(bool written)
     const BoardFile::Stamp stamp = BoardFile::CurrentStamp();
     if (!written && stamp == m_loaded.stamp)
         return;
-    // A note removed from under the window stays shown, as it was last seen.
-    if (!stamp.exists)
+    // A note removed from under the window stays shown, as it was last seen;
+    // so does one whose link now points nowhere.
+    if (!stamp.exists || !QFileInfo::exists(BoardFile::FileName()))
         return;
     BoardFile::Content content;
     try {
         content = BoardFile::Load();
-    } catch (const NoteriaError &) {
-        // Kept as shown; a save asks before overwriting what could not be read.
+    } catch (const NoteriaError &error) {
+        // Kept as shown, and said once in the words of a failed start; a save
+        // asks before overwriting what could not be read.
         m_loaded.stamp = stamp;
+        if (m_unshowable != error.message()) {
+            m_unshowable = error.message();
+            ShowException(error.message());
+        }
         return;
     }
     if (m_seen.kind == BoardFile::Snapshot::Bytes && content.bytes == m_seen.bytes) {
@@ -169,6 +183,13 @@ void TMainForm::tellOfLosses()
 void TMainForm::EditBtnClick()
 {
     TimerMsgClick();
+    // The editor starts from the file as it is now, when the window can show it.
+    const std::optional<QString> toldBefore = m_unshowable;
+    if (m_watcher)
+        followBoardFile(false);
+    // The memo holds an older note than the file: said again before it is edited.
+    if (m_unshowable && m_unshowable == toldBefore)
+        ShowException(*m_unshowable);
     PanelNoFile->hide();
     SetBoardMode(QLatin1Char('E'));
     if (!BoardFile::Exists())

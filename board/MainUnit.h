@@ -154,6 +154,7 @@ private:
     BoardFile::Snapshot m_seen;
     BoardFile::Snapshot m_agreed;   // what a save or delete under way may replace
     std::optional<size_t> m_toldOfLosses;   // the note last told of, by its hash
+    std::optional<QString> m_unshowable;    // why the file, changed while shown, cannot be shown
     BoardWatcher *m_watcher = nullptr;
     // CloseTime on the monotonic clock: the deadline the countdown keeps.
     qint64 m_closeDeadlineMs = 0;

@@ -36,6 +36,8 @@ constexpr unsigned kAskNoDefault = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
 
 enum class FailedLoad { TooLarge, TooManyLines, LineTooLong, Unreadable, Fifo, Directory };
 enum class Behind { RewrittenInPlace, RenamedOver, OtherProcess, Deleted, Created };
+enum class Replacement { RenamedOverSecondLink, RenamedOverOpenFile, LinkTargetMadeAgain };
+enum class Unshowable { TooLarge, TooManyLines, Fifo };
 
 bool HasJapanese(const QString &text)
 {
@@ -207,6 +209,8 @@ QByteArray RunChild(const QStringList &arguments)
 
 Q_DECLARE_METATYPE(FailedLoad)
 Q_DECLARE_METATYPE(Behind)
+Q_DECLARE_METATYPE(Replacement)
+Q_DECLARE_METATYPE(Unshowable)
 
 class TestBoardIntegrity : public QObject
 {
@@ -225,6 +229,10 @@ private slots:
     void memoFollowsFileInDisplayMode_data();
     void memoFollowsFileInDisplayMode();
     void removedFileKeepsMemo();
+    void watchFollowsReplacedFile_data();
+    void watchFollowsReplacedFile();
+    void unshowableChangeToldOnce_data();
+    void unshowableChangeToldOnce();
     void saveAsksWhenFileChangedBehind_data();
     void saveAsksWhenFileChangedBehind();
     void twoWindowsSaveOneAfterTheOther();
@@ -499,6 +507,132 @@ void TestBoardIntegrity::removedFileKeepsMemo()
     QCOMPARE(questions.size(), 1);
     QVERIFY(questions.first().text.contains(QStringLiteral("削除されています")));
     QCOMPARE(ReadBoard(), QByteArray("still shown"));
+}
+
+void TestBoardIntegrity::watchFollowsReplacedFile_data()
+{
+    QTest::addColumn<Replacement>("how");
+    QTest::newRow("renamed over, the old file kept by a second link") << Replacement::RenamedOverSecondLink;
+    QTest::newRow("renamed over, the old file held open") << Replacement::RenamedOverOpenFile;
+    QTest::newRow("symbolic link, its target removed and made again") << Replacement::LinkTargetMadeAgain;
+}
+
+void TestBoardIntegrity::watchFollowsReplacedFile()
+{
+    QFETCH(Replacement, how);
+    const QByteArray first = QStringLiteral("一つ目のメモ").toUtf8();
+    if (how == Replacement::LinkTargetMadeAgain) {
+        m_board.folder->writeFile(QStringLiteral("notes/real.txt"), first);
+        QVERIFY(::symlink("notes/real.txt", "board.txt") == 0);
+    } else {
+        m_board.folder->writeFile(kBoard, first);
+    }
+    TMainForm &form = m_board.showExposed();
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("一つ目のメモ"));
+    // The watch begins once the first frame is up.
+    QTest::qWait(500);
+
+    QFile keptOpen(kBoard);
+    switch (how) {
+    case Replacement::RenamedOverSecondLink:
+        QVERIFY(::link("board.txt", "old-board.txt") == 0);
+        WriteByRename(QStringLiteral("二つ目のメモ").toUtf8());
+        break;
+    case Replacement::RenamedOverOpenFile:
+        QVERIFY(keptOpen.open(QIODevice::ReadOnly));
+        WriteByRename(QStringLiteral("二つ目のメモ").toUtf8());
+        break;
+    case Replacement::LinkTargetMadeAgain:
+        QVERIFY(QFile::remove(QStringLiteral("notes/real.txt")));
+        QTest::qWait(500);
+        m_board.folder->writeFile(QStringLiteral("notes/real.txt"), QStringLiteral("二つ目のメモ").toUtf8());
+        break;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("二つ目のメモ"), 5000);
+
+    // The file now at the path is the one followed: written in place by a shell.
+    QTest::qWait(200);
+    WriteFromOtherProcess(QStringLiteral("三つ目のメモ").toUtf8());
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("三つ目のメモ"), 5000);
+    QTest::qWait(200);
+    WriteFromOtherProcess(QStringLiteral("四つ目").toUtf8());
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("四つ目"), 5000);
+    QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(QLatin1Char('\n'))));
+    // The old file was never written.
+    if (how == Replacement::RenamedOverSecondLink)
+        QCOMPARE(m_board.folder->readFile(QStringLiteral("old-board.txt")), first);
+    if (how == Replacement::RenamedOverOpenFile)
+        QCOMPARE(keptOpen.readAll(), first);
+}
+
+void TestBoardIntegrity::unshowableChangeToldOnce_data()
+{
+    QTest::addColumn<Unshowable>("kind");
+    QTest::newRow("past the size limit") << Unshowable::TooLarge;
+    QTest::newRow("past the line limit") << Unshowable::TooManyLines;
+    QTest::newRow("a FIFO in its place") << Unshowable::Fifo;
+}
+
+void TestBoardIntegrity::unshowableChangeToldOnce()
+{
+    QFETCH(Unshowable, kind);
+    m_board.folder->writeFile(kBoard, QStringLiteral("見えているメモ").toUtf8());
+    TMainForm &form = m_board.showExposed();
+    QTest::qWait(500);
+
+    // Changed into a note the window cannot show, then changed once more.
+    const auto makeUnshowable = [kind](int round) {
+        switch (kind) {
+        case Unshowable::TooLarge: {
+            QFile file(QStringLiteral("board.txt.new"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(BoardFile::MaxBytes + 1 + round));
+            file.close();
+            QVERIFY(::rename("board.txt.new", "board.txt") == 0);
+            break;
+        }
+        case Unshowable::TooManyLines:
+            WriteFromOtherProcess(QByteArray("\r\n").repeated(BoardFile::MaxLines + round) + "end");
+            break;
+        case Unshowable::Fifo:
+            QVERIFY(QFile::remove(kBoard));
+            QVERIFY(::mkfifo("board.txt", 0600 - round * 0200) == 0);
+            break;
+        }
+    };
+    makeUnshowable(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception).isEmpty(), 5000);
+    auto reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
+    QCOMPARE(reports.size(), 1);
+    const QString said = reports.first().text;
+    {
+        // The words of a window started on this file.
+        TMainForm started;
+        started.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&started));
+        reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(reports.last().text, said);
+        QVERIFY2(said.contains(kBoard) && HasJapanese(said), qPrintable(said));
+        m_board.prompter->clear();
+    }
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("見えているメモ"));
+    QVERIFY(!form.isEditMode());
+
+    // Said once: a further change of the same kind goes unsaid.
+    makeUnshowable(1);
+    QTest::qWait(1500);
+    QCOMPARE(BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception).size(), 0);
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("見えているメモ"));
+
+    // Entering edit mode says so again: the memo holds an older note.
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QVERIFY(form.isEditMode());
+    reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.last().text, said);
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("見えているメモ"));
+    QVERIFY(OverwriteQuestions(*m_board.prompter).isEmpty());
 }
 
 void TestBoardIntegrity::saveAsksWhenFileChangedBehind_data()
