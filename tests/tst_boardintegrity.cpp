@@ -22,7 +22,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,6 +213,7 @@ Q_DECLARE_METATYPE(FailedLoad)
 Q_DECLARE_METATYPE(Behind)
 Q_DECLARE_METATYPE(Replacement)
 Q_DECLARE_METATYPE(Unshowable)
+Q_DECLARE_METATYPE(BoardFile::Encoding)
 
 class TestBoardIntegrity : public QObject
 {
@@ -235,6 +238,10 @@ private slots:
     void unshowableChangeToldOnce();
     void saveAsksWhenFileChangedBehind_data();
     void saveAsksWhenFileChangedBehind();
+    void saveAsksWhenFileChangedDuringSave_data();
+    void saveAsksWhenFileChangedDuringSave();
+    void deleteAsksWhenFileChangedBehind_data();
+    void deleteAsksWhenFileChangedBehind();
     void twoWindowsSaveOneAfterTheOther();
     void untouchedSaveKeepsBytes_data();
     void untouchedSaveKeepsBytes();
@@ -683,6 +690,145 @@ void TestBoardIntegrity::saveAsksWhenFileChangedBehind()
     } else {
         QCOMPARE(ReadBoard(), QStringLiteral("私のメモ").toUtf8());
         QVERIFY(!form.isEditMode());
+    }
+}
+
+void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave_data()
+{
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<bool>("inPlace");   // else renamed over
+    QTest::addColumn<int>("answer");
+
+    const QList<std::pair<const char *, Encoding>> encodings{
+        {"UTF-8", Encoding::Utf8}, {"UTF-16LE", Encoding::Utf16LE}, {"Shift_JIS", Encoding::ShiftJis},
+        {"EUC-JP", Encoding::EucJp}};
+    for (const auto &[name, encoding] : encodings) {
+        QTest::addRow("%s, renamed over, No", name) << encoding << false << int(IDNO);
+        QTest::addRow("%s, written in place, No", name) << encoding << true << int(IDNO);
+    }
+    QTest::addRow("Shift_JIS, renamed over, Yes") << Encoding::ShiftJis << false << int(IDYES);
+}
+
+void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave()
+{
+    QFETCH(Encoding, encoding);
+    QFETCH(bool, inPlace);
+    QFETCH(int, answer);
+    // Nearly as large as a note may be: its encoding and checking take long.
+    const QString line = QStringLiteral("今日の予定：十時から会議、資料は共有フォルダーにあります。昼は社食、午後は来客対応と報告書の仕上げ。\n");
+    const qsizetype lineBytes = BoardFile::Encode(line, encoding).size();
+    const QString note = line.repeated((BoardFile::MaxBytes - 64 * 1024) / lineBytes);
+    Encoding used = Encoding::Utf8;
+    const QByteArray bytes = BoardFile::Encode(note, encoding, &used);
+    QCOMPARE(used, encoding);
+    QVERIFY(bytes.size() > 7 * 1024 * 1024);
+    m_board.folder->writeFile(kBoard, bytes);
+    const QByteArray theirs = QStringLiteral("ほかのプログラムが保存中に書いたメモ").toUtf8();
+
+    TMainForm &form = m_board.showExposed();
+    QCOMPARE(MemoText(form.MainMemo).size(), note.size());
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    form.MainMemo->moveCursor(QTextCursor::Start);
+    TypeText(form.MainMemo, QStringLiteral("追記："));
+
+    // Another process writes the note the moment the save has last read it,
+    // while the new note is still being encoded and checked.
+    ForkedChild rival([&](const std::function<void()> &ready) {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, "board.txt", IN_CLOSE_NOWRITE) < 0)
+            return;
+        ready();
+        alignas(inotify_event) char events[4096];
+        if (::read(watch, events, sizeof events) <= 0)
+            return;
+        const char *name = inPlace ? "board.txt" : "board.txt.rival";
+        const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, theirs.constData(), size_t(theirs.size())) != theirs.size() || ::close(fd) != 0)
+            return;
+        if (!inPlace)
+            ::rename("board.txt.rival", "board.txt");
+        for (;;)
+            ::pause();
+    });
+    QVERIFY(rival.waitUntilReady(10000));
+    m_board.prompter->answer(answer);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    rival.kill();
+
+    const auto questions = OverwriteQuestions(*m_board.prompter);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().flags, kAskNoDefault);
+    QVERIFY2(questions.first().text.contains(QStringLiteral("書き換え")), qPrintable(questions.first().text));
+    if (answer == IDNO) {
+        QCOMPARE(ReadBoard(), theirs);
+        QVERIFY(form.isEditMode());
+        QVERIFY(MemoText(form.MainMemo).startsWith(QStringLiteral("追記：今日の予定")));
+    } else {
+        QCOMPARE(ReadBoard(), BoardFile::Encode(QStringLiteral("追記：") + note, encoding));
+        QVERIFY(!form.isEditMode());
+    }
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{kBoard});
+}
+
+void TestBoardIntegrity::deleteAsksWhenFileChangedBehind_data()
+{
+    QTest::addColumn<Behind>("how");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("said");   // in the question
+
+    for (const int answer : {int(IDNO), int(IDYES)}) {
+        const char *word = answer == IDNO ? "No" : "Yes";
+        QTest::addRow("rewritten in place, %s", word) << Behind::RewrittenInPlace << answer << QStringLiteral("書き換え");
+        QTest::addRow("renamed over, %s", word) << Behind::RenamedOver << answer << QStringLiteral("書き換え");
+        QTest::addRow("deleted, %s", word) << Behind::Deleted << answer << QStringLiteral("削除されて");
+        QTest::addRow("created, %s", word) << Behind::Created << answer << QStringLiteral("作られて");
+    }
+}
+
+void TestBoardIntegrity::deleteAsksWhenFileChangedBehind()
+{
+    QFETCH(Behind, how);
+    QFETCH(int, answer);
+    QFETCH(QString, said);
+    if (how != Behind::Created)
+        m_board.folder->writeFile(kBoard, QStringLiteral("最初のメモ").toUtf8());
+    const QByteArray other = QStringLiteral("ほかのプログラムのメモ").toUtf8();
+
+    TMainForm &form = m_board.showExposed();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    const QString shown = MemoText(form.MainMemo);
+    const bool trashEnabled = form.TrashBtn->isEnabled();
+    Change(how, other);
+    const QByteArray theirs = how == Behind::Deleted ? QByteArray() : other;
+
+    m_board.prompter->answer(answer);
+    m_board.prompter->answer(IDYES);   // the delete's own question
+    // The menu entry: the button is off when there was no note to delete.
+    form.BoardDelete->trigger();
+
+    QList<ScriptedPrompter::Box> questions;
+    for (const ScriptedPrompter::Box &box : m_board.prompter->boxes()) {
+        if (box.kind == ScriptedPrompter::Box::Message)
+            questions.append(box);
+    }
+    QCOMPARE(questions.size(), answer == IDYES ? 2 : 1);
+    QCOMPARE(questions.first().caption, QStringLiteral("削除確認"));
+    QCOMPARE(questions.first().flags, kAskNoDefault);
+    QVERIFY2(questions.first().text.contains(said) && questions.first().text.contains(kBoard)
+                 && questions.first().text.contains(QStringLiteral("削除してよろしいですか")),
+             qPrintable(questions.first().text));
+    QVERIFY(form.isEditMode());
+    if (answer == IDNO) {
+        QCOMPARE(ReadBoard(), theirs);
+        QCOMPARE(QFile::exists(kBoard), how != Behind::Deleted);
+        QCOMPARE(MemoText(form.MainMemo), shown);
+        QCOMPARE(form.TrashBtn->isEnabled(), trashEnabled);
+    } else {
+        QCOMPARE(questions.last().text, QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"));
+        QCOMPARE(questions.last().caption, QStringLiteral("掲示板撤去確認"));
+        QVERIFY(!QFile::exists(kBoard));
+        QVERIFY(MemoText(form.MainMemo).isEmpty());
+        QVERIFY(!form.TrashBtn->isEnabled());
     }
 }
 
