@@ -161,6 +161,7 @@ void TMainForm::followBoardFile(bool written)
     }
     if (m_seen.kind == BoardFile::Snapshot::Bytes && content.bytes == m_seen.bytes) {
         m_loaded.stamp = content.stamp;
+        m_unshowable.reset();
         return;
     }
     SetMemoText(MainMemo, content.text);
@@ -289,10 +290,13 @@ bool TMainForm::confirmChanges(int act, const BoardFile::Snapshot &expected)
 bool TMainForm::stillAsAgreed(int act)
 {
     // A look at the file's entry: the cheap answer for a note unchanged since
-    // the question, whatever its size.
-    if (BoardFile::StillAs(m_agreed))
-        return true;
-    return confirmChanges(act, m_agreed) && BoardFile::StillAs(m_agreed);
+    // the question, whatever its size. Asked again for as long as the file
+    // keeps changing under the question.
+    while (!BoardFile::StillAs(m_agreed)) {
+        if (!confirmChanges(act, m_agreed))
+            return false;
+    }
+    return true;
 }
 
 void TMainForm::SaveBtnClick()
