@@ -188,14 +188,15 @@ void TMainForm::EditBtnClick()
     const std::optional<QString> toldBefore = m_unshowable;
     if (m_watcher)
         followBoardFile(false);
-    // The memo holds an older note than the file: said again before it is edited.
-    if (m_unshowable && m_unshowable == toldBefore)
-        ShowException(*m_unshowable);
+    const bool tellAgain = m_unshowable && m_unshowable == toldBefore;
     PanelNoFile->hide();
     SetBoardMode(QLatin1Char('E'));
     if (!BoardFile::Exists())
         TrashBtn->setEnabled(false);
     MainMemo->setFocus();
+    // The memo holds an older note than the file: said again, in edit mode.
+    if (tellAgain)
+        ShowException(*m_unshowable);
     // A note that came in while the window showed it is told of here.
     tellOfLosses();
 }
