@@ -55,6 +55,8 @@ ReplacingWriter::~ReplacingWriter()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+    if (m_oldFd >= 0)
+        ::close(m_oldFd);
     if (!m_tempName.isEmpty())
         ::unlink(m_tempName.constData());
 }
@@ -102,6 +104,11 @@ bool ReplacingWriter::write(const QByteArray &bytes)
         failWith(errno);
         return false;
     }
+    // Held open across the rename, the old file is freed at the close after
+    // it, not inside the rename: freeing the blocks of a large note takes
+    // milliseconds, and the rename is what others' changes wait on.
+    if (replacing)
+        m_oldFd = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     return true;
 }
 
@@ -114,5 +121,7 @@ bool ReplacingWriter::replace()
         return false;
     }
     m_tempName.clear();
+    if (m_oldFd >= 0)
+        ::close(std::exchange(m_oldFd, -1));
     return true;
 }

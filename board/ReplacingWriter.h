@@ -31,5 +31,6 @@ private:
     QString m_target;     // the file the temporary one replaces (links resolved)
     QByteArray m_tempName;
     int m_fd = -1;
+    int m_oldFd = -1;     // the file being replaced, held until the rename is done
     QString m_error;
 };
