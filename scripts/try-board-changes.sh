@@ -97,7 +97,7 @@ sleep 2.5
 shot 9-too-large-not-said-again
 # Entering edit mode says so again; then back to display mode (the reload reports too).
 xdotool windowactivate --sync "$window"
-xdotool key --window "$window" Return
+xdotool key Return
 sleep 1
 shot 10-edit-mode-says-again
 xdotool key Return
