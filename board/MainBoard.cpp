@@ -130,6 +130,8 @@ void TMainForm::startWatchingBoard()
     m_watcher = new BoardWatcher(this);
     connect(m_watcher, &BoardWatcher::changed, this, [this](bool written) { followBoardFile(written); });
     m_watcher->start();
+    // Edit mode may have come first: the path is looked at in display mode only.
+    m_watcher->setLooking(!isEditMode());
     // A change between the load and the start of the watch is not missed.
     followBoardFile(false);
 }
