@@ -203,7 +203,7 @@ QByteArray BytesToSave(const QString &text, const Content &loaded, Encoding *use
 
 Encoding Save(const QString &text, const Content &loaded)
 {
-    return *Save(text, loaded, {});
+    return *Save(text, loaded, std::function<bool()>());
 }
 
 std::optional<Encoding> Save(const QString &text, const Content &loaded, const std::function<bool()> &mayReplace)
