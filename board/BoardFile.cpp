@@ -1,10 +1,13 @@
 #include "board/BoardFile.h"
 
+#include "board/ReplacingWriter.h"
 #include "platform/NoteriaError.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace BoardFile {
 
@@ -54,10 +57,25 @@ NoteriaError TooLargeToShow(Limit limit)
     return NoteriaError(QStringLiteral("%1 は%2表示できません（%3）").arg(FileName(), LimitReason(limit), LimitText(limit)));
 }
 
+/// Why the memo's text cannot be saved, as the start of a sentence.
+QString SaveLimitReason(Limit limit)
+{
+    switch (limit) {
+    case Limit::Lines:
+        return QStringLiteral("メモの行が多すぎるため");
+    case Limit::LineLength:
+        return QStringLiteral("メモに長すぎる行があるため");
+    case Limit::Bytes:
+    case Limit::None:
+        break;
+    }
+    return QStringLiteral("メモが大きすぎるため");
+}
+
 NoteriaError TooLargeToSave(Limit limit)
 {
     return NoteriaError(
-        QStringLiteral("メモが%1 %2 に保存できません（%3）").arg(LimitReason(limit), FileName(), LimitText(limit)));
+        QStringLiteral("%1、%2 に保存できません（%3）").arg(SaveLimitReason(limit), FileName(), LimitText(limit)));
 }
 
 QString NotRegularReason(const QFileInfo &info)
@@ -73,15 +91,36 @@ bool IsBlockBreak(QChar c)
     return u == u'\n' || u == u'\r' || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
 }
 
-Stamp StampOf(const QFileInfo &info)
+// Longer than the coarsest clock a file system keeps times with (FAT: 2 s),
+// and than a file server's clock is likely to be off.
+constexpr qint64 kSettledNs = 2'000'000'000;
+
+qint64 Nanoseconds(const struct timespec &time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+/// One stat() of the path: no reading, no opening.
+Stamp StampOfPath(const QString &path)
 {
     Stamp stamp;
-    stamp.exists = info.exists() || info.isSymLink();
-    if (stamp.exists) {
-        stamp.size = info.size();
-        stamp.modified = info.lastModified();
-        stamp.metadataChanged = info.metadataChangeTime();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        // A symbolic link that points nowhere is still something in the way.
+        stamp.exists = ::lstat(name.constData(), &st) == 0;
+        return stamp;
     }
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = Nanoseconds(st.st_mtim);
+    stamp.changedNs = Nanoseconds(st.st_ctim);
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 lastChange = std::max(stamp.modifiedNs, stamp.changedNs);
+    stamp.settled = Nanoseconds(now) - lastChange > kSettledNs;
     return stamp;
 }
 
@@ -101,7 +140,7 @@ bool Exists()
 
 Stamp CurrentStamp()
 {
-    return StampOf(QFileInfo(FileName()));
+    return StampOfPath(FileName());
 }
 
 Limit ExceededLimit(const QString &text, qint64 byteCount)
@@ -115,7 +154,8 @@ Limit ExceededLimit(const QString &text, qint64 byteCount)
     for (qsizetype i = 0; i < size; ++i) {
         if (!IsBlockBreak(chars[i]))
             continue;
-        if (++lines > MaxLines)
+        // A break that ends the text ends its last line; no line follows it.
+        if (++lines > MaxLines && i + 1 < size)
             return Limit::Lines;
         if (i - lineStart > MaxLineLength)
             return Limit::LineLength;
@@ -126,8 +166,8 @@ Limit ExceededLimit(const QString &text, qint64 byteCount)
 
 Content Load()
 {
+    const Stamp stamp = CurrentStamp();
     const QFileInfo info(FileName());
-    const Stamp stamp = StampOf(info);
     // Checked before opening: opening a FIFO for reading would wait for a writer.
     if (!info.isFile())
         throw OpenError(info.exists() ? NotRegularReason(info)
@@ -163,8 +203,13 @@ QByteArray BytesToSave(const QString &text, const Content &loaded, Encoding *use
 
 Encoding Save(const QString &text, const Content &loaded)
 {
+    return *Save(text, loaded, std::function<bool()>());
+}
+
+std::optional<Encoding> Save(const QString &text, const Content &loaded, const std::function<bool()> &mayReplace)
+{
     const QFileInfo info(FileName());
-    // QSaveFile would rename its temporary file over a FIFO or a device.
+    // A rename over a FIFO or a device would put a note in its place.
     if (info.exists() && !info.isFile())
         throw SaveError(NotRegularReason(info));
 
@@ -174,20 +219,15 @@ Encoding Save(const QString &text, const Content &loaded)
     if (const Limit limit = ExceededLimit(text, bytes.size()); limit != Limit::None)
         throw TooLargeToSave(limit);
 
-    QSaveFile file(FileName());
-    // Never write in place: a failure must leave the old note whole.
-    file.setDirectWriteFallback(false);
-    // Unbuffered: a short write (a full disk) shows in write()'s count; Qt's
-    // buffered flush can take a partly written buffer for success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw SaveError(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw SaveError(reason);
-    }
-    if (!file.commit())
-        throw SaveError(file.errorString());
+    // Never written in place: a failure leaves the old note whole. Everything
+    // that takes time comes before the last look at the old file.
+    ReplacingWriter writer(FileName());
+    if (!writer.write(bytes))
+        throw SaveError(writer.errorString());
+    if (mayReplace && !mayReplace())
+        return std::nullopt;
+    if (!writer.replace())
+        throw SaveError(writer.errorString());
     return used;
 }
 
@@ -201,7 +241,8 @@ Encoding Save(const QString &text, Encoding encoding)
 Snapshot TakeSnapshot()
 {
     Snapshot snapshot;
-    if (!Exists())
+    snapshot.stamp = CurrentStamp();
+    if (!snapshot.stamp.exists)
         return snapshot;
     snapshot.kind = Snapshot::Unreadable;
     const QFileInfo info(FileName());
@@ -218,13 +259,33 @@ Snapshot TakeSnapshot()
     return snapshot;
 }
 
+bool StillAs(const Snapshot &snapshot)
+{
+    const Stamp now = CurrentStamp();
+    if (snapshot.kind == Snapshot::Absent)
+        return !now.exists;
+    if (now == snapshot.stamp && (snapshot.stamp.settled || snapshot.kind == Snapshot::Unreadable))
+        return true;
+    // Written within the clock's reach of the look, or touched since: the
+    // bytes tell. What could not be read stays what the user agreed to only
+    // while its entry is untouched.
+    return snapshot.kind == Snapshot::Bytes && TakeSnapshot() == snapshot;
+}
+
 void Delete()
 {
+    Delete({});
+}
+
+bool Delete(const std::function<bool()> &mayDelete)
+{
     if (!Exists())
-        return;
+        return true;
+    if (mayDelete && !mayDelete())
+        return false;
     QFile file(FileName());
     if (file.remove())
-        return;
+        return true;
     const QFileInfo info(FileName());
     const QString reason = info.isDir() ? NotRegularReason(info) : file.errorString();
     throw NoteriaError(QStringLiteral("%1 を削除できません。%2").arg(FileName(), reason));

@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 /// The note file "board.txt" in the current directory: read whole, written
 /// whole and atomically, in the encoding it was read in when that can hold it.
 namespace BoardFile {
@@ -13,16 +16,26 @@ namespace BoardFile {
 /// (CP932), EUC-JP.
 enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp };
 
-/// What a look at the file's entry tells without reading it; two equal stamps
-/// mean the file has very likely not been written in between.
+/// What a look at the file's entry tells without reading it: which file it is
+/// and when it was last written. Two equal stamps mean the file has not been
+/// written in between, for certain when the first one is settled.
 struct Stamp
 {
     bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
     qint64 size = -1;
-    QDateTime modified;
-    QDateTime metadataChanged;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;   // the entry's own change time: renames and writes set it
+    // The file had last been changed long enough before this look that any
+    // later write gives it another time, however coarse its file system's clock.
+    bool settled = false;
 
-    bool operator==(const Stamp &) const = default;
+    bool operator==(const Stamp &other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+            && modifiedNs == other.modifiedNs && changedNs == other.changedNs;
+    }
 };
 
 struct Content
@@ -71,6 +84,10 @@ QByteArray BytesToSave(const QString &text, const Content &loaded, Encoding *use
 /// refused with the memo-size error and nothing written. Returns the encoding
 /// written.
 Encoding Save(const QString &text, const Content &loaded);
+/// As Save(), with `mayReplace` asked immediately before the rename, after
+/// the new bytes are encoded, checked and on the disk: false leaves the file
+/// as it is, removes the new one and returns nothing.
+std::optional<Encoding> Save(const QString &text, const Content &loaded, const std::function<bool()> &mayReplace);
 /// Save over a note read in `encoding` whose bytes are not at hand.
 Encoding Save(const QString &text, Encoding encoding);
 
@@ -79,15 +96,24 @@ struct Snapshot
 {
     enum Kind { Absent, Unreadable, Bytes } kind = Absent;
     QByteArray bytes;   // Bytes only
+    Stamp stamp;        // taken before the bytes were read
 
-    bool operator==(const Snapshot &) const = default;
+    /// The same content; the stamps may differ.
+    bool operator==(const Snapshot &other) const { return kind == other.kind && bytes == other.bytes; }
 };
 /// Reads the file now; anything that Load would refuse is Unreadable.
 Snapshot TakeSnapshot();
+/// True when the file still holds what `snapshot` saw. A look at the entry
+/// alone answers when its stamp is settled and unchanged (a few microseconds,
+/// whatever the size); otherwise the bytes are read and compared.
+bool StillAs(const Snapshot &snapshot);
 
 /// Deletes the file; nothing there is no error. Throws NoteriaError naming
 /// "board.txt" and the reason when something is there and stays.
 void Delete();
+/// As Delete(), with `mayDelete` asked immediately before the file is
+/// removed; false leaves it. Returns whether it was removed (or absent).
+bool Delete(const std::function<bool()> &mayDelete);
 
 /// The first limit `text`, saved or read as `byteCount` bytes, goes past.
 Limit ExceededLimit(const QString &text, qint64 byteCount);

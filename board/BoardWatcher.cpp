@@ -1,7 +1,5 @@
 #include "board/BoardWatcher.h"
 
-#include "board/BoardFile.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -12,6 +10,13 @@ namespace {
 // Long enough that an editor's write, rename and clean-up are mostly seen as
 // one; a half-written note shown for a moment is followed by the whole one.
 constexpr int kSettleMs = 100;
+// One stat() a second: nothing to notice, and soon enough for a note.
+constexpr int kLookMs = 1000;
+
+bool SameFile(const BoardFile::Stamp &a, const BoardFile::Stamp &b)
+{
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode;
+}
 } // namespace
 
 BoardWatcher::BoardWatcher(QObject *parent)
@@ -23,6 +28,8 @@ BoardWatcher::BoardWatcher(QObject *parent)
         rewatch();
         emit changed(std::exchange(m_written, false));
     });
+    m_look.setInterval(kLookMs);
+    connect(&m_look, &QTimer::timeout, this, [this] { look(); });
 }
 
 void BoardWatcher::start()
@@ -44,13 +51,47 @@ void BoardWatcher::start()
         if (!m_settle.isActive())
             m_settle.start();
     });
+    m_lastLook = BoardFile::CurrentStamp();
     rewatch();
+    m_look.start();
+}
+
+void BoardWatcher::setLooking(bool looking)
+{
+    if (!m_watcher || looking == m_look.isActive())
+        return;
+    if (looking) {
+        // What changed while nobody looked is told at the next look.
+        m_look.start();
+    } else {
+        m_look.stop();
+    }
+}
+
+void BoardWatcher::look()
+{
+    const BoardFile::Stamp now = BoardFile::CurrentStamp();
+    if (now == m_lastLook)
+        return;
+    m_lastLook = now;
+    if (!m_settle.isActive())
+        m_settle.start();
 }
 
 void BoardWatcher::rewatch()
 {
-    // A file replaced or removed drops out of the watch; the new one is taken up.
+    // The system watches a file, not a name: a file replaced by a rename
+    // while something keeps it (a second link, a reader holding it open), or
+    // the target of a link made anew, is no longer the one at the path.
     const QString file = QDir::current().absoluteFilePath(BoardFile::FileName());
-    if (QFileInfo(file).isFile() && !m_watcher->files().contains(file))
-        m_watcher->addPath(file);
+    const BoardFile::Stamp now = BoardFile::CurrentStamp();
+    m_lastLook = now;
+    const bool watched = m_watcher->files().contains(file);
+    if (watched && SameFile(now, m_watched))
+        return;
+    if (watched)
+        m_watcher->removePath(file);
+    m_watched = {};
+    if (QFileInfo(file).isFile() && m_watcher->addPath(file))
+        m_watched = now;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/BoardFile.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -17,6 +19,11 @@ public:
     /// Starts watching the file and the current folder.
     void start();
 
+    /// Whether the path is also looked at every second: for file systems that
+    /// tell nothing of changes (NFS, SMB, FUSE), and for a change the system's
+    /// notices cannot see (the target of a symbolic link made anew).
+    void setLooking(bool looking);
+
 signals:
     /// `written` is true when the file itself was written, so that a
     /// look at its entry alone cannot be trusted to show the change.
@@ -24,8 +31,13 @@ signals:
 
 private:
     void rewatch();
+    void look();
 
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer m_settle;
+    QTimer m_look;
     bool m_written = false;
+    // The file under the system's watch, and the path's entry at the last look.
+    BoardFile::Stamp m_watched;
+    BoardFile::Stamp m_lastLook;
 };

@@ -12,6 +12,7 @@
 #include "platform/Prompter.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMenu>
@@ -59,6 +60,8 @@ void TMainForm::SetBoardMode(QChar mode)
         MainMemo->setColor(colorOr(BackColor, clBtnFace));
         MainMemo->setFontColor(colorOr(FontColor, clWindowText));
         MainMemo->setReadOnly(true);
+        if (m_watcher)
+            m_watcher->setLooking(true);
         // Display mode takes neither Tab nor Enter: Enter opens edit mode.
         MainMemo->setTabChangesFocus(true);
         MainMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -73,6 +76,9 @@ void TMainForm::SetBoardMode(QChar mode)
         MainMemo->setColor(clWindow);
         MainMemo->setFontColor(clWindowText);
         MainMemo->setReadOnly(false);
+        // The file is looked at again when the save or the delete needs it.
+        if (m_watcher)
+            m_watcher->setLooking(false);
         MainMemo->setTabChangesFocus(false);
     }
 }
@@ -108,13 +114,15 @@ void TMainForm::forgetNote(BoardFile::Snapshot::Kind kind)
 {
     m_loaded = {};
     m_loaded.stamp = BoardFile::CurrentStamp();
-    m_seen = {kind, {}};
+    m_unshowable.reset();
+    m_seen = {kind, {}, m_loaded.stamp};
 }
 
 void TMainForm::adoptNote(BoardFile::Content content)
 {
-    m_seen = {BoardFile::Snapshot::Bytes, content.bytes};
+    m_seen = {BoardFile::Snapshot::Bytes, content.bytes, content.stamp};
     m_loaded = std::move(content);
+    m_unshowable.reset();
 }
 
 void TMainForm::startWatchingBoard()
@@ -122,6 +130,8 @@ void TMainForm::startWatchingBoard()
     m_watcher = new BoardWatcher(this);
     connect(m_watcher, &BoardWatcher::changed, this, [this](bool written) { followBoardFile(written); });
     m_watcher->start();
+    // Edit mode may have come first: the path is looked at in display mode only.
+    m_watcher->setLooking(!isEditMode());
     // A change between the load and the start of the watch is not missed.
     followBoardFile(false);
 }
@@ -134,19 +144,26 @@ void TMainForm::followBoardFile(bool written)
     const BoardFile::Stamp stamp = BoardFile::CurrentStamp();
     if (!written && stamp == m_loaded.stamp)
         return;
-    // A note removed from under the window stays shown, as it was last seen.
-    if (!stamp.exists)
+    // A note removed from under the window stays shown, as it was last seen;
+    // so does one whose link now points nowhere.
+    if (!stamp.exists || !QFileInfo::exists(BoardFile::FileName()))
         return;
     BoardFile::Content content;
     try {
         content = BoardFile::Load();
-    } catch (const NoteriaError &) {
-        // Kept as shown; a save asks before overwriting what could not be read.
+    } catch (const NoteriaError &error) {
+        // Kept as shown, and said once in the words of a failed start; a save
+        // asks before overwriting what could not be read.
         m_loaded.stamp = stamp;
+        if (m_unshowable != error.message()) {
+            m_unshowable = error.message();
+            ShowException(error.message());
+        }
         return;
     }
     if (m_seen.kind == BoardFile::Snapshot::Bytes && content.bytes == m_seen.bytes) {
         m_loaded.stamp = content.stamp;
+        m_unshowable.reset();
         return;
     }
     SetMemoText(MainMemo, content.text);
@@ -169,37 +186,61 @@ void TMainForm::tellOfLosses()
 void TMainForm::EditBtnClick()
 {
     TimerMsgClick();
+    // The editor starts from the file as it is now, when the window can show it.
+    const std::optional<QString> toldBefore = m_unshowable;
+    if (m_watcher)
+        followBoardFile(false);
+    const bool tellAgain = m_unshowable && m_unshowable == toldBefore;
     PanelNoFile->hide();
     SetBoardMode(QLatin1Char('E'));
     if (!BoardFile::Exists())
         TrashBtn->setEnabled(false);
     MainMemo->setFocus();
+    // The memo holds an older note than the file: said again, in edit mode.
+    if (tellAgain)
+        ShowException(*m_unshowable);
     // A note that came in while the window showed it is told of here.
     tellOfLosses();
 }
 
 namespace {
 
-bool AskOverwrite(const QString &text)
+/// What the user is about to do to the file: the questions speak of it.
+enum class Act { Save, Delete };
+
+bool AskBefore(Act act, const QString &text)
 {
-    return MessageBox(text + QStringLiteral("\n上書きしてよろしいですか？"), QStringLiteral("上書き確認"),
+    const bool save = act == Act::Save;
+    return MessageBox(text + (save ? QStringLiteral("\n上書きしてよろしいですか？") : QStringLiteral("\n削除してよろしいですか？")),
+                      save ? QStringLiteral("上書き確認") : QStringLiteral("削除確認"),
                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
         == IDYES;
 }
 
-QString UnseenQuestion()
+bool AskOverwrite(const QString &text)
 {
-    return QStringLiteral("board.txt は読み込めなかったため、その内容は表示されていません。\n"
-                          "保存すると、その内容は失われます。");
+    return AskBefore(Act::Save, text);
 }
 
-/// The question to ask before overwriting `now` when the note was made from
-/// `seen`; empty when nothing the user has not seen would be lost.
-QString ChangeQuestion(const BoardFile::Snapshot &seen, const BoardFile::Snapshot &now)
+QString Doing(Act act)
+{
+    return act == Act::Save ? QStringLiteral("保存すると") : QStringLiteral("削除すると");
+}
+
+QString UnseenQuestion(Act act)
+{
+    return QStringLiteral("board.txt は読み込めなかったため、その内容は表示されていません。\n"
+                          "%1、その内容は失われます。").arg(Doing(act));
+}
+
+/// The question to ask before overwriting or deleting `now` when the note was
+/// made from `seen`; empty when nothing the user has not seen would be lost.
+QString ChangeQuestion(const BoardFile::Snapshot &seen, const BoardFile::Snapshot &now, Act act = Act::Save)
 {
     using BoardFile::Snapshot;
+    // Deleting what could not be read is what the delete's own question asks.
     if (now == seen)
-        return now.kind == Snapshot::Unreadable ? UnseenQuestion() : QString();
+        return now.kind == Snapshot::Unreadable && act == Act::Save ? UnseenQuestion(act) : QString();
     if (now.kind == Snapshot::Absent) {
         return seen.kind == Snapshot::Bytes
             ? QStringLiteral("board.txt は、表示した後でほかのプログラムに削除されています。")
@@ -207,11 +248,11 @@ QString ChangeQuestion(const BoardFile::Snapshot &seen, const BoardFile::Snapsho
     }
     if (seen.kind == Snapshot::Absent)
         return QStringLiteral("board.txt は、編集を始めた後でほかのプログラムに作られています。\n"
-                              "保存すると、その内容は失われます。");
+                              "%1、その内容は失われます。").arg(Doing(act));
     if (seen.kind == Snapshot::Unreadable)
-        return UnseenQuestion();
+        return UnseenQuestion(act);
     return QStringLiteral("board.txt は、表示した後でほかのプログラムに書き換えられています。\n"
-                          "保存すると、その変更は失われます。");
+                          "%1、その変更は失われます。").arg(Doing(act));
 }
 
 } // namespace
@@ -225,23 +266,40 @@ bool TMainForm::confirmOverwrite(const QString &text)
                                           : QStringLiteral("board.txt には、表示できなかった部分があります。\n"
                                                            "保存すると、その部分は失われます。")))
         return false;
+    return confirmChanges(int(Act::Save), m_seen);
+}
 
+bool TMainForm::confirmChanges(int act, const BoardFile::Snapshot &expected)
+{
     // The file as it is now against what the note was made from; asked again
-    // when it changes once more while the question is open.
-    BoardFile::Snapshot expected = m_seen;
+    // when it changes once more while the question is open. What the user
+    // agreed to is kept for the last look, just before the file is replaced.
+    m_agreed = expected;
     bool agreed = false;
     for (;;) {
-        const BoardFile::Snapshot now = BoardFile::TakeSnapshot();
-        if (agreed && now == expected)
+        BoardFile::Snapshot now = BoardFile::TakeSnapshot();
+        const QString question = agreed && now == m_agreed ? QString() : ChangeQuestion(m_agreed, now, Act(act));
+        if (question.isEmpty()) {
+            m_agreed = std::move(now);
             return true;
-        const QString question = ChangeQuestion(expected, now);
-        if (question.isEmpty())
-            return true;
-        if (!AskOverwrite(question))
+        }
+        if (!AskBefore(Act(act), question))
             return false;
-        expected = now;
+        m_agreed = std::move(now);
         agreed = true;
     }
+}
+
+bool TMainForm::stillAsAgreed(int act)
+{
+    // A look at the file's entry: the cheap answer for a note unchanged since
+    // the question, whatever its size. Asked again for as long as the file
+    // keeps changing under the question.
+    while (!BoardFile::StillAs(m_agreed)) {
+        if (!confirmChanges(act, m_agreed))
+            return false;
+    }
+    return true;
 }
 
 void TMainForm::SaveBtnClick()
@@ -257,7 +315,8 @@ void TMainForm::SaveBtnClick()
     if (!confirmOverwrite(text))
         return;
     // A failed save throws before the mode changes: the text stays in the editor.
-    BoardFile::Save(text, m_loaded);
+    if (!BoardFile::Save(text, m_loaded, [this] { return stillAsAgreed(int(Act::Save)); }))
+        return;
     SetBoardMode(QLatin1Char('M'));
     LoadBoard();
 }
@@ -272,13 +331,17 @@ void TMainForm::CancelBtnClick()
 void TMainForm::TrashBtnClick()
 {
     settleComposition(MainMemo, CompositionEnd::Commit);
+    // A note the user has not seen as it is now is asked about first.
+    if (!confirmChanges(int(Act::Delete), m_seen))
+        return;
     const int answer = MessageBox(QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"),
                                   QStringLiteral("掲示板撤去確認"),
                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     if (answer != IDYES)
         return;
     // Deleted first: a failure is reported and leaves the memo and the button as they were.
-    BoardFile::Delete();
+    if (!BoardFile::Delete([this] { return stillAsAgreed(int(Act::Delete)); }))
+        return;
     MainMemo->clear();
     TrashBtn->setEnabled(false);
     forgetNote(BoardFile::Snapshot::Absent);

@@ -152,6 +152,8 @@ private:
     void startWatchingBoard();
     void followBoardFile(bool written);
     bool confirmOverwrite(const QString &text);
+    bool confirmChanges(int act, const BoardFile::Snapshot &expected);
+    bool stillAsAgreed(int act);
     void tellOfLosses();
     void keepMinimumOuterSize();
     void adoptFrame();
@@ -178,7 +180,9 @@ private:
     // what the file held then: a save over anything else asks first.
     BoardFile::Content m_loaded;
     BoardFile::Snapshot m_seen;
+    BoardFile::Snapshot m_agreed;   // what a save or delete under way may replace
     std::optional<size_t> m_toldOfLosses;   // the note last told of, by its hash
+    std::optional<QString> m_unshowable;    // why the file, changed while shown, cannot be shown
     BoardWatcher *m_watcher = nullptr;
     // CloseTime on the monotonic clock: the deadline the countdown keeps.
     qint64 m_closeDeadlineMs = 0;

@@ -118,6 +118,9 @@ private slots:
     void failedSaveKeepsOldFile();
     void deleteRemovesFile();
     void deleteWithoutFileIsIgnored();
+    void stillAs_data();
+    void stillAs();
+    void saveAndDeleteStopWhenTold();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -543,6 +546,96 @@ void TestBoardFile::deleteWithoutFileIsIgnored()
 {
     BoardFile::Delete();
     QVERIFY(!BoardFile::Exists());
+    QVERIFY(FolderEntries().isEmpty());
+}
+
+namespace {
+enum class Since { Nothing, Settled, RewrittenSameSize, TouchedSameBytes, RenamedOverSameBytes, Removed, Created };
+} // namespace
+Q_DECLARE_METATYPE(Since)
+
+void TestBoardFile::stillAs_data()
+{
+    QTest::addColumn<Since>("since");
+    QTest::addColumn<bool>("still");
+
+    QTest::newRow("nothing") << Since::Nothing << true;
+    QTest::newRow("nothing, the stamp settled") << Since::Settled << true;
+    // Within the same tick of the file system's clock: only the bytes tell.
+    QTest::newRow("rewritten in place at once, same size") << Since::RewrittenSameSize << false;
+    QTest::newRow("touched, the same bytes") << Since::TouchedSameBytes << true;
+    QTest::newRow("renamed over with the same bytes") << Since::RenamedOverSameBytes << true;
+    QTest::newRow("removed") << Since::Removed << false;
+    QTest::newRow("created where there was none") << Since::Created << false;
+}
+
+void TestBoardFile::stillAs()
+{
+    QFETCH(Since, since);
+    QFETCH(bool, still);
+    if (since != Since::Created)
+        m_folder->writeFile(QStringLiteral("board.txt"), "note");
+    if (since == Since::Settled)
+        QTest::qSleep(2100);
+    const BoardFile::Snapshot snapshot = BoardFile::TakeSnapshot();
+    QCOMPARE(snapshot.stamp.settled, since == Since::Settled);
+
+    switch (since) {
+    case Since::Nothing:
+    case Since::Settled:
+        break;
+    case Since::RewrittenSameSize: {
+        QFile file(QStringLiteral("board.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("nota");
+        break;
+    }
+    case Since::TouchedSameBytes:
+        QTest::qSleep(20);
+        QVERIFY(::utimensat(AT_FDCWD, "board.txt", nullptr, 0) == 0);
+        break;
+    case Since::RenamedOverSameBytes:
+        m_folder->writeFile(QStringLiteral("other.txt"), "note");
+        QVERIFY(::rename("other.txt", "board.txt") == 0);
+        break;
+    case Since::Removed:
+        QVERIFY(QFile::remove(QStringLiteral("board.txt")));
+        break;
+    case Since::Created:
+        m_folder->writeFile(QStringLiteral("board.txt"), "note");
+        break;
+    }
+    QCOMPARE(BoardFile::StillAs(snapshot), still);
+}
+
+void TestBoardFile::saveAndDeleteStopWhenTold()
+{
+    m_folder->writeFile(QStringLiteral("board.txt"), "old");
+    BoardFile::Content loaded = BoardFile::Load();
+    int asked = 0;
+    QStringList entriesWhenAsked;
+    const auto no = [&] {
+        ++asked;
+        entriesWhenAsked = FolderEntries();
+        return false;
+    };
+    QVERIFY(!BoardFile::Save(QStringLiteral("new"), loaded, no));
+    QCOMPARE(asked, 1);
+    // Asked last: by then the new note was written beside the old one.
+    QCOMPARE(entriesWhenAsked.size(), 2);
+    entriesWhenAsked.removeOne(QStringLiteral("board.txt"));
+    QVERIFY(entriesWhenAsked.value(0).startsWith(QStringLiteral("board.txt.")));
+    QVERIFY(!QFile::exists(entriesWhenAsked.value(0)));   // and removed when told No
+    QCOMPARE(m_folder->readFile(QStringLiteral("board.txt")), QByteArray("old"));
+    QCOMPARE(FolderEntries(), QStringList{QStringLiteral("board.txt")});
+
+    QVERIFY(!BoardFile::Delete(no));
+    QCOMPARE(asked, 2);
+    QCOMPARE(m_folder->readFile(QStringLiteral("board.txt")), QByteArray("old"));
+
+    QCOMPARE(BoardFile::Save(QStringLiteral("new"), loaded, [] { return true; }), std::optional(Encoding::Utf8));
+    QCOMPARE(m_folder->readFile(QStringLiteral("board.txt")), QByteArray("new"));
+    QVERIFY(BoardFile::Delete([] { return true; }));
     QVERIFY(FolderEntries().isEmpty());
 }
 

@@ -22,7 +22,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +38,8 @@ constexpr unsigned kAskNoDefault = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
 
 enum class FailedLoad { TooLarge, TooManyLines, LineTooLong, Unreadable, Fifo, Directory };
 enum class Behind { RewrittenInPlace, RenamedOver, OtherProcess, Deleted, Created };
+enum class Replacement { RenamedOverSecondLink, RenamedOverOpenFile, LinkTargetMadeAgain };
+enum class Unshowable { TooLarge, TooManyLines, Fifo };
 
 bool HasJapanese(const QString &text)
 {
@@ -207,6 +211,9 @@ QByteArray RunChild(const QStringList &arguments)
 
 Q_DECLARE_METATYPE(FailedLoad)
 Q_DECLARE_METATYPE(Behind)
+Q_DECLARE_METATYPE(Replacement)
+Q_DECLARE_METATYPE(Unshowable)
+Q_DECLARE_METATYPE(BoardFile::Encoding)
 
 class TestBoardIntegrity : public QObject
 {
@@ -225,8 +232,16 @@ private slots:
     void memoFollowsFileInDisplayMode_data();
     void memoFollowsFileInDisplayMode();
     void removedFileKeepsMemo();
+    void watchFollowsReplacedFile_data();
+    void watchFollowsReplacedFile();
+    void unshowableChangeToldOnce_data();
+    void unshowableChangeToldOnce();
     void saveAsksWhenFileChangedBehind_data();
     void saveAsksWhenFileChangedBehind();
+    void saveAsksWhenFileChangedDuringSave_data();
+    void saveAsksWhenFileChangedDuringSave();
+    void deleteAsksWhenFileChangedBehind_data();
+    void deleteAsksWhenFileChangedBehind();
     void twoWindowsSaveOneAfterTheOther();
     void untouchedSaveKeepsBytes_data();
     void untouchedSaveKeepsBytes();
@@ -240,6 +255,8 @@ private slots:
     void failedDeleteReported();
     void limitsNameWhy_data();
     void limitsNameWhy();
+    void finalLineBreakStartsNoLine_data();
+    void finalLineBreakStartsNoLine();
 
 private:
     void makeFailedLoad(FailedLoad kind);
@@ -419,7 +436,7 @@ void TestBoardIntegrity::nearLimitLfNote()
     }
     const auto reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
     QCOMPARE(reports.size(), 1);
-    QVERIFY2(reports.first().text.contains(QStringLiteral("大きすぎて")) && reports.first().text.contains(kBoard),
+    QVERIFY2(reports.first().text.contains(QStringLiteral("大きすぎ")) && reports.first().text.contains(kBoard),
              qPrintable(reports.first().text));
     QVERIFY(form.isEditMode());
     QVERIFY(MemoText(form.MainMemo).endsWith(QStringLiteral("n!")));
@@ -499,6 +516,132 @@ void TestBoardIntegrity::removedFileKeepsMemo()
     QCOMPARE(ReadBoard(), QByteArray("still shown"));
 }
 
+void TestBoardIntegrity::watchFollowsReplacedFile_data()
+{
+    QTest::addColumn<Replacement>("how");
+    QTest::newRow("renamed over, the old file kept by a second link") << Replacement::RenamedOverSecondLink;
+    QTest::newRow("renamed over, the old file held open") << Replacement::RenamedOverOpenFile;
+    QTest::newRow("symbolic link, its target removed and made again") << Replacement::LinkTargetMadeAgain;
+}
+
+void TestBoardIntegrity::watchFollowsReplacedFile()
+{
+    QFETCH(Replacement, how);
+    const QByteArray first = QStringLiteral("一つ目のメモ").toUtf8();
+    if (how == Replacement::LinkTargetMadeAgain) {
+        m_board.folder->writeFile(QStringLiteral("notes/real.txt"), first);
+        QVERIFY(::symlink("notes/real.txt", "board.txt") == 0);
+    } else {
+        m_board.folder->writeFile(kBoard, first);
+    }
+    TMainForm &form = m_board.showExposed();
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("一つ目のメモ"));
+    // The watch begins once the first frame is up.
+    QTest::qWait(500);
+
+    QFile keptOpen(kBoard);
+    switch (how) {
+    case Replacement::RenamedOverSecondLink:
+        QVERIFY(::link("board.txt", "old-board.txt") == 0);
+        WriteByRename(QStringLiteral("二つ目のメモ").toUtf8());
+        break;
+    case Replacement::RenamedOverOpenFile:
+        QVERIFY(keptOpen.open(QIODevice::ReadOnly));
+        WriteByRename(QStringLiteral("二つ目のメモ").toUtf8());
+        break;
+    case Replacement::LinkTargetMadeAgain:
+        QVERIFY(QFile::remove(QStringLiteral("notes/real.txt")));
+        QTest::qWait(500);
+        m_board.folder->writeFile(QStringLiteral("notes/real.txt"), QStringLiteral("二つ目のメモ").toUtf8());
+        break;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("二つ目のメモ"), 5000);
+
+    // The file now at the path is the one followed: written in place by a shell.
+    QTest::qWait(200);
+    WriteFromOtherProcess(QStringLiteral("三つ目のメモ").toUtf8());
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("三つ目のメモ"), 5000);
+    QTest::qWait(200);
+    WriteFromOtherProcess(QStringLiteral("四つ目").toUtf8());
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("四つ目"), 5000);
+    QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(QLatin1Char('\n'))));
+    // The old file was never written.
+    if (how == Replacement::RenamedOverSecondLink)
+        QCOMPARE(m_board.folder->readFile(QStringLiteral("old-board.txt")), first);
+    if (how == Replacement::RenamedOverOpenFile)
+        QCOMPARE(keptOpen.readAll(), first);
+}
+
+void TestBoardIntegrity::unshowableChangeToldOnce_data()
+{
+    QTest::addColumn<Unshowable>("kind");
+    QTest::newRow("past the size limit") << Unshowable::TooLarge;
+    QTest::newRow("past the line limit") << Unshowable::TooManyLines;
+    QTest::newRow("a FIFO in its place") << Unshowable::Fifo;
+}
+
+void TestBoardIntegrity::unshowableChangeToldOnce()
+{
+    QFETCH(Unshowable, kind);
+    m_board.folder->writeFile(kBoard, QStringLiteral("見えているメモ").toUtf8());
+    TMainForm &form = m_board.showExposed();
+    QTest::qWait(500);
+
+    // Changed into a note the window cannot show, then changed once more.
+    const auto makeUnshowable = [kind](int round) {
+        switch (kind) {
+        case Unshowable::TooLarge: {
+            QFile file(QStringLiteral("board.txt.new"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(BoardFile::MaxBytes + 1 + round));
+            file.close();
+            QVERIFY(::rename("board.txt.new", "board.txt") == 0);
+            break;
+        }
+        case Unshowable::TooManyLines:
+            WriteFromOtherProcess(QByteArray("\r\n").repeated(BoardFile::MaxLines + round) + "end");
+            break;
+        case Unshowable::Fifo:
+            QVERIFY(QFile::remove(kBoard));
+            QVERIFY(::mkfifo("board.txt", 0600 - round * 0200) == 0);
+            break;
+        }
+    };
+    makeUnshowable(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception).isEmpty(), 5000);
+    auto reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
+    QCOMPARE(reports.size(), 1);
+    const QString said = reports.first().text;
+    {
+        // The words of a window started on this file.
+        TMainForm started;
+        started.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&started));
+        reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(reports.last().text, said);
+        QVERIFY2(said.contains(kBoard) && HasJapanese(said), qPrintable(said));
+        m_board.prompter->clear();
+    }
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("見えているメモ"));
+    QVERIFY(!form.isEditMode());
+
+    // Said once: a further change of the same kind goes unsaid.
+    makeUnshowable(1);
+    QTest::qWait(1500);
+    QCOMPARE(BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception).size(), 0);
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("見えているメモ"));
+
+    // Entering edit mode says so again: the memo holds an older note.
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QVERIFY(form.isEditMode());
+    reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.last().text, said);
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("見えているメモ"));
+    QVERIFY(OverwriteQuestions(*m_board.prompter).isEmpty());
+}
+
 void TestBoardIntegrity::saveAsksWhenFileChangedBehind_data()
 {
     QTest::addColumn<Behind>("how");
@@ -547,6 +690,145 @@ void TestBoardIntegrity::saveAsksWhenFileChangedBehind()
     } else {
         QCOMPARE(ReadBoard(), QStringLiteral("私のメモ").toUtf8());
         QVERIFY(!form.isEditMode());
+    }
+}
+
+void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave_data()
+{
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<bool>("inPlace");   // else renamed over
+    QTest::addColumn<int>("answer");
+
+    const QList<std::pair<const char *, Encoding>> encodings{
+        {"UTF-8", Encoding::Utf8}, {"UTF-16LE", Encoding::Utf16LE}, {"Shift_JIS", Encoding::ShiftJis},
+        {"EUC-JP", Encoding::EucJp}};
+    for (const auto &[name, encoding] : encodings) {
+        QTest::addRow("%s, renamed over, No", name) << encoding << false << int(IDNO);
+        QTest::addRow("%s, written in place, No", name) << encoding << true << int(IDNO);
+    }
+    QTest::addRow("Shift_JIS, renamed over, Yes") << Encoding::ShiftJis << false << int(IDYES);
+}
+
+void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave()
+{
+    QFETCH(Encoding, encoding);
+    QFETCH(bool, inPlace);
+    QFETCH(int, answer);
+    // Nearly as large as a note may be: its encoding and checking take long.
+    const QString line = QStringLiteral("今日の予定：十時から会議、資料は共有フォルダーにあります。昼は社食、午後は来客対応と報告書の仕上げ。\n");
+    const qsizetype lineBytes = BoardFile::Encode(line, encoding).size();
+    const QString note = line.repeated((BoardFile::MaxBytes - 64 * 1024) / lineBytes);
+    Encoding used = Encoding::Utf8;
+    const QByteArray bytes = BoardFile::Encode(note, encoding, &used);
+    QCOMPARE(used, encoding);
+    QVERIFY(bytes.size() > 7 * 1024 * 1024);
+    m_board.folder->writeFile(kBoard, bytes);
+    const QByteArray theirs = QStringLiteral("ほかのプログラムが保存中に書いたメモ").toUtf8();
+
+    TMainForm &form = m_board.showExposed();
+    QCOMPARE(MemoText(form.MainMemo).size(), note.size());
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    form.MainMemo->moveCursor(QTextCursor::Start);
+    TypeText(form.MainMemo, QStringLiteral("追記："));
+
+    // Another process writes the note the moment the save has last read it,
+    // while the new note is still being encoded and checked.
+    ForkedChild rival([&](const std::function<void()> &ready) {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, "board.txt", IN_CLOSE_NOWRITE) < 0)
+            return;
+        ready();
+        alignas(inotify_event) char events[4096];
+        if (::read(watch, events, sizeof events) <= 0)
+            return;
+        const char *name = inPlace ? "board.txt" : "board.txt.rival";
+        const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, theirs.constData(), size_t(theirs.size())) != theirs.size() || ::close(fd) != 0)
+            return;
+        if (!inPlace)
+            ::rename("board.txt.rival", "board.txt");
+        for (;;)
+            ::pause();
+    });
+    QVERIFY(rival.waitUntilReady(10000));
+    m_board.prompter->answer(answer);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    rival.kill();
+
+    const auto questions = OverwriteQuestions(*m_board.prompter);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().flags, kAskNoDefault);
+    QVERIFY2(questions.first().text.contains(QStringLiteral("書き換え")), qPrintable(questions.first().text));
+    if (answer == IDNO) {
+        QCOMPARE(ReadBoard(), theirs);
+        QVERIFY(form.isEditMode());
+        QVERIFY(MemoText(form.MainMemo).startsWith(QStringLiteral("追記：今日の予定")));
+    } else {
+        QCOMPARE(ReadBoard(), BoardFile::Encode(QStringLiteral("追記：") + note, encoding));
+        QVERIFY(!form.isEditMode());
+    }
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{kBoard});
+}
+
+void TestBoardIntegrity::deleteAsksWhenFileChangedBehind_data()
+{
+    QTest::addColumn<Behind>("how");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("said");   // in the question
+
+    for (const int answer : {int(IDNO), int(IDYES)}) {
+        const char *word = answer == IDNO ? "No" : "Yes";
+        QTest::addRow("rewritten in place, %s", word) << Behind::RewrittenInPlace << answer << QStringLiteral("書き換え");
+        QTest::addRow("renamed over, %s", word) << Behind::RenamedOver << answer << QStringLiteral("書き換え");
+        QTest::addRow("deleted, %s", word) << Behind::Deleted << answer << QStringLiteral("削除されて");
+        QTest::addRow("created, %s", word) << Behind::Created << answer << QStringLiteral("作られて");
+    }
+}
+
+void TestBoardIntegrity::deleteAsksWhenFileChangedBehind()
+{
+    QFETCH(Behind, how);
+    QFETCH(int, answer);
+    QFETCH(QString, said);
+    if (how != Behind::Created)
+        m_board.folder->writeFile(kBoard, QStringLiteral("最初のメモ").toUtf8());
+    const QByteArray other = QStringLiteral("ほかのプログラムのメモ").toUtf8();
+
+    TMainForm &form = m_board.showExposed();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    const QString shown = MemoText(form.MainMemo);
+    const bool trashEnabled = form.TrashBtn->isEnabled();
+    Change(how, other);
+    const QByteArray theirs = how == Behind::Deleted ? QByteArray() : other;
+
+    m_board.prompter->answer(answer);
+    m_board.prompter->answer(IDYES);   // the delete's own question
+    // The menu entry: the button is off when there was no note to delete.
+    form.BoardDelete->trigger();
+
+    QList<ScriptedPrompter::Box> questions;
+    for (const ScriptedPrompter::Box &box : m_board.prompter->boxes()) {
+        if (box.kind == ScriptedPrompter::Box::Message)
+            questions.append(box);
+    }
+    QCOMPARE(questions.size(), answer == IDYES ? 2 : 1);
+    QCOMPARE(questions.first().caption, QStringLiteral("削除確認"));
+    QCOMPARE(questions.first().flags, kAskNoDefault);
+    QVERIFY2(questions.first().text.contains(said) && questions.first().text.contains(kBoard)
+                 && questions.first().text.contains(QStringLiteral("削除してよろしいですか")),
+             qPrintable(questions.first().text));
+    QVERIFY(form.isEditMode());
+    if (answer == IDNO) {
+        QCOMPARE(ReadBoard(), theirs);
+        QCOMPARE(QFile::exists(kBoard), how != Behind::Deleted);
+        QCOMPARE(MemoText(form.MainMemo), shown);
+        QCOMPARE(form.TrashBtn->isEnabled(), trashEnabled);
+    } else {
+        QCOMPARE(questions.last().text, QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"));
+        QCOMPARE(questions.last().caption, QStringLiteral("掲示板撤去確認"));
+        QVERIFY(!QFile::exists(kBoard));
+        QVERIFY(MemoText(form.MainMemo).isEmpty());
+        QVERIFY(!form.TrashBtn->isEnabled());
     }
 }
 
@@ -772,18 +1054,25 @@ void TestBoardIntegrity::limitsNameWhy_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("saveSentence");   // how the refused save begins
 
     QTest::newRow("bytes") << QString(BoardFile::MaxBytes / 3 + 1, QChar(0x3042)) + QString(QLatin1Char('\n')).repeated(100)
-                           << QStringLiteral("大きすぎて");
-    QTest::newRow("lines") << QString(BoardFile::MaxLines, QLatin1Char('\n')) << QStringLiteral("行が多すぎて");
+                           << QStringLiteral("大きすぎ")
+                           << QStringLiteral("メモが大きすぎるため、board.txt に保存できません（8 MB まで）");
+    // The last of them begins after the last break.
+    QTest::newRow("lines") << QString(BoardFile::MaxLines, QLatin1Char('\n')) + QLatin1Char('x')
+                           << QStringLiteral("行が多すぎ")
+                           << QStringLiteral("メモの行が多すぎるため、board.txt に保存できません（100000 行まで）");
     QTest::newRow("line length") << QString(BoardFile::MaxLineLength + 1, QLatin1Char('x'))
-                                 << QStringLiteral("長すぎる行");
+                                 << QStringLiteral("長すぎる行")
+                                 << QStringLiteral("メモに長すぎる行があるため、board.txt に保存できません（");
 }
 
 void TestBoardIntegrity::limitsNameWhy()
 {
     QFETCH(QString, text);
     QFETCH(QString, why);
+    QFETCH(QString, saveSentence);
     // Refused when saving, before anything is written ...
     m_board.folder->writeFile(kBoard, "kept");
     QString saveError;
@@ -793,6 +1082,7 @@ void TestBoardIntegrity::limitsNameWhy()
         saveError = error.message();
     }
     QVERIFY2(saveError.contains(why) && saveError.contains(kBoard), qPrintable(saveError));
+    QVERIFY2(saveError.startsWith(saveSentence), qPrintable(saveError));
     QCOMPARE(ReadBoard(), QByteArray("kept"));
     QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{kBoard});
 
@@ -808,10 +1098,46 @@ void TestBoardIntegrity::limitsNameWhy()
 
     // One character less of the same shape fits.
     text.chop(1);
-    if (why != QStringLiteral("大きすぎて")) {
+    if (why != QStringLiteral("大きすぎ")) {
         BoardFile::Save(text, Encoding::Utf8);
         QCOMPARE(BoardFile::Load().text, text);
     }
+}
+
+void TestBoardIntegrity::finalLineBreakStartsNoLine_data()
+{
+    QTest::addColumn<QByteArray>("note");
+    QTest::addColumn<bool>("refused");
+
+    const QByteArray lines = QByteArray("x\r\n").repeated(BoardFile::MaxLines);
+    QTest::newRow("100 000 lines, each ending in a line break") << lines << false;
+    QTest::newRow("100 000 lines, the last without one") << lines.chopped(2) << false;
+    QTest::newRow("100 001 lines") << lines + "x" << true;
+}
+
+void TestBoardIntegrity::finalLineBreakStartsNoLine()
+{
+    QFETCH(QByteArray, note);
+    QFETCH(bool, refused);
+    m_board.folder->writeFile(kBoard, note);
+    TMainForm &form = m_board.showExposed();
+    const auto reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
+    if (refused) {
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports.first().text.contains(QStringLiteral("行が多すぎ")), qPrintable(reports.first().text));
+        return;
+    }
+    QVERIFY2(reports.isEmpty(), qPrintable(reports.value(0).text));
+    QCOMPARE(form.MainMemo->document()->blockCount(), note.endsWith('\n') ? BoardFile::MaxLines + 1 : BoardFile::MaxLines);
+
+    // Saved the same way: edited, the same count of lines goes back.
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    form.MainMemo->moveCursor(QTextCursor::Start);
+    TypeText(form.MainMemo, QStringLiteral("a"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(QLatin1Char('\n'))));
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard(), "a" + note);
 }
 
 int main(int argc, char *argv[])

@@ -187,6 +187,8 @@ private slots:
     void hostileBoardAtStart();
     void savingOverHostileBoard_data();
     void savingOverHostileBoard();
+    void savingIntoRemovedFolder();
+    void savingOverHardLinkedNote();
 
 private:
     void makeBoard(Hostile kind);
@@ -485,6 +487,51 @@ void TestFaults::savingOverHostileBoard()
         QCOMPARE(S_ISLNK(after.st_mode), S_ISLNK(before.st_mode));
     }
     QCOMPARE(FolderEntries().filter(QRegularExpression(QStringLiteral("^board\\.txt."))), QStringList());
+}
+
+void TestFaults::savingIntoRemovedFolder()
+{
+    const QString folder = m_board.folder->filePath(QStringLiteral("メモ置き場"));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QDir::setCurrent(folder));
+    m_board.folder->writeFile(QStringLiteral("メモ置き場/board.txt"), QStringLiteral("消えるフォルダーのメモ").toUtf8());
+    TMainForm &form = m_board.showExposed();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    TypeNote(form.MainMemo, QStringLiteral("追記"));
+
+    // Another program removes the folder the window runs in.
+    QVERIFY(QFile::remove(folder + QStringLiteral("/board.txt")));
+    QVERIFY(QDir().rmdir(folder));
+    m_board.prompter->answer(IDYES);   // the note was deleted behind the window
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+
+    const QStringList reports = ExceptionReports(*m_board.prompter);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(QStringLiteral("フォルダー")) && reports.first().contains(folder)
+                 && reports.first().contains(QStringLiteral("削除されています")) && reports.first().contains(kBoard),
+             qPrintable(reports.first()));
+    QVERIFY(form.isEditMode());
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("追記消えるフォルダーのメモ"));
+    QVERIFY(QDir::setCurrent(m_board.folder->path()));
+}
+
+void TestFaults::savingOverHardLinkedNote()
+{
+    // A save puts a new file in board.txt's place, whole or not at all; a
+    // second name of the old file keeps the old note, as with editors that
+    // save by renaming.
+    m_board.folder->writeFile(kBoard, QStringLiteral("二つの名前のメモ").toUtf8());
+    QVERIFY(::link("board.txt", "other-name.txt") == 0);
+    TMainForm &form = m_board.showExposed();
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    TypeNote(form.MainMemo, QStringLiteral("新しい"));
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard(), QStringLiteral("新しい二つの名前のメモ").toUtf8());
+    QCOMPARE(m_board.folder->readFile(QStringLiteral("other-name.txt")), QStringLiteral("二つの名前のメモ").toUtf8());
+    struct stat note {};
+    QCOMPARE(::stat("board.txt", &note), 0);
+    QCOMPARE(note.st_nlink, nlink_t(1));
 }
 
 int main(int argc, char *argv[])
