@@ -6,6 +6,8 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace CharsetConverter {
@@ -50,6 +52,68 @@ void CountAndReplace(const void *context, UConverterToUnicodeArgs *args, const c
     ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
 }
 
+/// IBM's PC code pages, which ICU's Shift_JIS is, exchange three control
+/// codes with Unicode (0x1A is U+001C, 0x1C is U+007F, 0x7F is U+001A). A
+/// note's control bytes are its own: they read and write as themselves.
+bool SwapsControls(const char *name)
+{
+    return qstrcmp(name, kShiftJis) == 0;
+}
+
+void ReadControlsAsThemselves(QString &text)
+{
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case 0x1C: c = QChar(0x1A); break;
+        case 0x7F: c = QChar(0x1C); break;
+        case 0x1A: c = QChar(0x7F); break;
+        default: break;
+        }
+    }
+}
+
+QString WriteControlsAsThemselves(QStringView text)
+{
+    QString swapped = text.toString();
+    for (QChar &c : swapped) {
+        switch (c.unicode()) {
+        case 0x1A: c = QChar(0x1C); break;
+        case 0x1C: c = QChar(0x7F); break;
+        case 0x7F: c = QChar(0x1A); break;
+        default: break;
+        }
+    }
+    return swapped;
+}
+
+/// The characters Japanese converters map two ways: the JIS mapping's and the
+/// Microsoft mapping's reading of the same code.
+constexpr std::pair<char16_t, char16_t> kTwins[] = {
+    {0x301C, 0xFF5E}, // 〜 ～ wave dash
+    {0x2212, 0xFF0D}, // − － minus
+    {0x2016, 0x2225}, // ‖ ∥ double bar
+    {0x2014, 0x2015}, // — ― dash
+    {0x00A2, 0xFFE0}, // ¢ ￠
+    {0x00A3, 0xFFE1}, // £ ￡
+    {0x00AC, 0xFFE2}, // ¬ ￢
+};
+
+char16_t TwinOf(char16_t c)
+{
+    for (const auto &[jis, microsoft] : kTwins) {
+        if (c == jis)
+            return microsoft;
+        if (c == microsoft)
+            return jis;
+    }
+    return 0;
+}
+
+bool IsTwin(char16_t c)
+{
+    return TwinOf(c) != 0;
+}
+
 } // namespace
 
 Decoded Decode(const char *name, QByteArrayView bytes, qsizetype maxErrors, bool withStarts)
@@ -91,6 +155,8 @@ Decoded Decode(const char *name, QByteArrayView bytes, qsizetype maxErrors, bool
         room *= 2;
     }
     result.text.truncate(written);
+    if (SwapsControls(name))
+        ReadControlsAsThemselves(result.text);
     result.errors = errors.count;
     if (U_FAILURE(status)) { // too many errors
         result.complete = false;
@@ -147,6 +213,11 @@ std::optional<QByteArray> Encode(const char *name, QStringView text)
     Converter converter = Open(name);
     if (!converter)
         return std::nullopt;
+    QString swapped;
+    if (SwapsControls(name)) {
+        swapped = WriteControlsAsThemselves(text);
+        text = swapped;
+    }
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFallback(converter.get(), false);
@@ -193,6 +264,40 @@ std::optional<QByteArray> Encode(const char *name, QStringView text, const QHash
     if (!flush(text.size()))
         return std::nullopt;
     return bytes;
+}
+
+QString WithWritableTwins(const char *converter, QStringView text)
+{
+    QString written = text.toString();
+    // Each twin is asked of the converter once: 0 not yet, else what it writes.
+    std::pair<char16_t, char16_t> decided[2 * std::size(kTwins)] = {};
+    for (QChar &c : written) {
+        const char16_t own = c.unicode();
+        const char16_t twin = TwinOf(own);
+        if (twin == 0)
+            continue;
+        auto *slot = std::find_if(std::begin(decided), std::end(decided),
+                                  [own](const auto &d) { return d.first == own || d.first == 0; });
+        if (slot->first == 0) {
+            const bool replace = !Encode(converter, QStringView(&own, 1)) && Encode(converter, QStringView(&twin, 1));
+            *slot = {own, replace ? twin : own};
+        }
+        c = QChar(slot->second);
+    }
+    return written;
+}
+
+QString FoldTwins(QStringView text)
+{
+    QString folded = text.toString();
+    for (QChar &c : folded) {
+        if (IsTwin(c.unicode())) {
+            for (const auto &[jis, microsoft] : kTwins)
+                if (c.unicode() == microsoft)
+                    c = QChar(jis);
+        }
+    }
+    return folded;
 }
 
 } // namespace CharsetConverter
