@@ -90,8 +90,9 @@ QChar TMainForm::LoadBoard()
     // Until the file has been read, what it holds has not been seen.
     forgetNote(BoardFile::Snapshot::Unreadable);
     BoardFile::Content content;
+    const std::optional<BoardFile::Encoding> written = std::exchange(m_written, std::nullopt);
     try {
-        content = BoardFile::Load();
+        content = written ? BoardFile::Load(*written) : BoardFile::Load();
     } catch (const NoteriaError &) {
         MainMemo->clear();
         throw;
@@ -156,7 +157,7 @@ void TMainForm::followBoardFile(bool written)
 
 void TMainForm::tellOfLosses()
 {
-    if (!(m_loaded.lossy || m_loaded.notText))
+    if (!(m_loaded.lossy || m_loaded.notText || m_loaded.doubtful))
         return;
     // Once for each note, not again when the same bytes are shown again.
     const size_t note = qHash(m_loaded.bytes);
@@ -179,6 +180,17 @@ void TMainForm::EditBtnClick()
 }
 
 namespace {
+
+/// Before a save writes another encoding than the note's own.
+bool AskSwitchEncoding(BoardFile::Encoding from, const QString &characters, BoardFile::Encoding to)
+{
+    const QString why = characters.isEmpty()
+        ? QStringLiteral("このメモは %1 のままでは保存できません。").arg(BoardFile::EncodingName(from))
+        : QStringLiteral("「%1」は %2 では保存できない文字です。").arg(characters, BoardFile::EncodingName(from));
+    return MessageBox(why + QStringLiteral("\n文字コードを %1 に変えて保存してよろしいですか？").arg(BoardFile::EncodingName(to)),
+                      QStringLiteral("文字コード変更確認"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+        == IDYES;
+}
 
 bool AskOverwrite(const QString &text)
 {
@@ -257,7 +269,14 @@ void TMainForm::SaveBtnClick()
     if (!confirmOverwrite(text))
         return;
     // A failed save throws before the mode changes: the text stays in the editor.
-    BoardFile::Save(text, m_loaded);
+    const BoardFile::Encoding from = m_loaded.encoding;
+    const std::optional<BoardFile::Encoding> written = BoardFile::Save(
+        text, m_loaded, [from](const QString &characters, BoardFile::Encoding to) {
+            return AskSwitchEncoding(from, characters, to);
+        });
+    if (!written)
+        return;
+    m_written = written;
     SetBoardMode(QLatin1Char('M'));
     LoadBoard();
 }

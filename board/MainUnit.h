@@ -151,6 +151,8 @@ private:
     BoardFile::Content m_loaded;
     BoardFile::Snapshot m_seen;
     std::optional<size_t> m_toldOfLosses;   // the note last told of, by its hash
+    // The encoding the last save wrote: the note read back is read in it.
+    std::optional<BoardFile::Encoding> m_written;
     BoardWatcher *m_watcher = nullptr;
     // CloseTime on the monotonic clock: the deadline the countdown keeps.
     qint64 m_closeDeadlineMs = 0;
