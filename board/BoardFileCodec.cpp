@@ -226,11 +226,17 @@ std::optional<Content> DecodeAs(QByteArrayView bytes, Encoding encoding)
     Content content;
     switch (encoding) {
     case Encoding::Utf8:
-    case Encoding::Utf8Bom:
-        content = Decode8Bit(bytes);
-        if (content.encoding != encoding)
+    case Encoding::Utf8Bom: {
+        const bool marked = bytes.startsWith(kUtf8Mark);
+        if (marked != (encoding == Encoding::Utf8Bom) || bytes.contains('\0'))
             return std::nullopt;
+        const QByteArrayView body = marked ? bytes.sliced(kUtf8Mark.size()) : bytes;
+        if (!ScanUtf8(body).valid())
+            return std::nullopt;
+        content.encoding = encoding;
+        content.text = CharsetConverter::DecodeUtf8(body).text;
         break;
+    }
     case Encoding::Utf16LE:
     case Encoding::Utf16BE:
         if (!bytes.startsWith(encoding == Encoding::Utf16LE ? kUtf16LEMark : kUtf16BEMark))

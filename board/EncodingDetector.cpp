@@ -154,11 +154,13 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
 std::optional<Reading> ReadNarrowUtf8(QByteArrayView bytes)
 {
     Candidate utf8 { Encoding::Utf8, CharsetConverter::DecodeUtf8(bytes) };
+    // Control characters are what binary data holds: such bytes stay UTF-8.
+    utf8.errors = ControlCount(utf8.decoded.text);
     const Candidate shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, 0);
     const Candidate eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes, 0);
     bool doubtful = false;
     const Candidate *chosen = Likeliest({&utf8, &shiftJis, &eucJp}, &doubtful);
-    if (chosen == &utf8 && !doubtful)
+    if (!chosen || (chosen == &utf8 && !doubtful))
         return std::nullopt;
     Reading reading;
     reading.encoding = chosen->encoding;
