@@ -4,6 +4,7 @@
 
 #include "board/CharsetConverter.h"
 #include "board/EncodingDetector.h"
+#include "board/JapaneseLikelihood.h"
 #include "board/Utf8Scan.h"
 
 #include <QHash>
@@ -85,42 +86,54 @@ bool LooksIso2022Jp(QByteArrayView bytes)
     return escaped;
 }
 
-bool IsAsciiTextByte(uchar b)
+/// Bytes UTF-16 without its mark may be: NUL bytes (the high half of ASCII,
+/// line breaks included, or the low half of a character such as U+3000) but
+/// no U+0000; or bytes all below 0x80 with every other one 0x30, as kana
+/// alone give.
+bool MayBeBareUtf16(QByteArrayView bytes)
 {
-    return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r';
-}
-
-/// UTF-16 without a byte-order mark, where the bytes leave no doubt: an even
-/// count; NUL bytes that are mostly the high half of ASCII characters (a line
-/// break is two), far more of them in one byte order than in the other; no
-/// U+0000; a reading free of errors and controls.
-std::optional<Encoding> BareUtf16Order(QByteArrayView bytes)
-{
-    if (bytes.size() < 4 || bytes.size() % 2 != 0)
-        return std::nullopt;
-    qsizetype asciiLE = 0; // units "x 00"
-    qsizetype asciiBE = 0; // units "00 x"
-    bool anyNul = false;
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return false;
+    bool nul = false;
+    bool high30LE = true;
+    bool high30BE = true;
+    bool ascii = true;
     for (qsizetype i = 0; i < bytes.size(); i += 2) {
         const uchar first = uchar(bytes[i]);
         const uchar second = uchar(bytes[i + 1]);
-        if (first != 0 && second != 0)
-            continue;
         if (first == 0 && second == 0)
-            return std::nullopt;
-        anyNul = true;
-        if (second == 0 && IsAsciiTextByte(first))
-            ++asciiLE;
-        else if (first == 0 && IsAsciiTextByte(second))
-            ++asciiBE;
+            return false;
+        nul = nul || first == 0 || second == 0;
+        ascii = ascii && first < 0x80 && second < 0x80;
+        high30LE = high30LE && second == 0x30;
+        high30BE = high30BE && first == 0x30;
     }
-    if (!anyNul || qMax(asciiLE, asciiBE) < 2 || qMax(asciiLE, asciiBE) <= 2 * qMin(asciiLE, asciiBE))
+    return nul || (ascii && bytes.size() >= 4 && (high30LE || high30BE));
+}
+
+/// UTF-16 without a byte-order mark, where the bytes leave no doubt: bytes it
+/// may be, and a reading in one byte order free of errors and controls that
+/// reads as Japanese text (kana and kanji cost 4 to 8 a character, the
+/// misreadings of other bytes more).
+std::optional<Encoding> BareUtf16Order(QByteArrayView bytes)
+{
+    if (!MayBeBareUtf16(bytes))
         return std::nullopt;
-    const Encoding order = asciiLE > asciiBE ? Encoding::Utf16LEBare : Encoding::Utf16BEBare;
-    const CharsetConverter::Decoded decoded = CharsetConverter::Decode(ConverterFor(order), bytes, 0);
-    if (!decoded.complete || decoded.errors > 0 || EncodingDetector::ControlCount(decoded.text) > 0)
-        return std::nullopt;
-    return order;
+    std::optional<Encoding> best;
+    double bestCost = 0;
+    for (const Encoding order : {Encoding::Utf16LEBare, Encoding::Utf16BEBare}) {
+        const CharsetConverter::Decoded decoded = CharsetConverter::Decode(ConverterFor(order), bytes, 0);
+        if (!decoded.complete || decoded.errors > 0 || EncodingDetector::ControlCount(decoded.text) > 0)
+            continue;
+        const double cost = JapaneseLikelihood::Cost(QStringView(decoded.text).first(qMin<qsizetype>(decoded.text.size(), 65536)));
+        if (cost > 7.0 * double(qMin<qsizetype>(decoded.text.size(), 65536)))
+            continue;
+        if (!best || cost < bestCost) {
+            best = order;
+            bestCost = cost;
+        }
+    }
+    return best;
 }
 
 Content DecodeUtf16(QByteArrayView bytes, Encoding encoding)
@@ -156,8 +169,8 @@ Content Decode8Bit(QByteArrayView bytes)
     }
 
     const Utf8Scan scan = marked ? Utf8Scan() : ScanUtf8(bytes);
-    // Valid UTF-8 without kana or kanji and not plain ASCII is looked at again.
-    if (!marked && scan.valid() && scan.wide == 0 && HasNonAscii(bytes)) {
+    // Valid UTF-8 without kana or kanji, and not plain ASCII text, is looked at again.
+    if (!marked && scan.valid() && scan.wide == 0 && (HasNonAscii(bytes) || scan.controls > 0)) {
         if (std::optional<EncodingDetector::Reading> reading = EncodingDetector::ReadNarrowUtf8(bytes)) {
             content.encoding = reading->encoding;
             content.text = reading->text;

@@ -71,6 +71,15 @@ const Candidate *Likeliest(std::initializer_list<const Candidate *> readings, bo
     return best;
 }
 
+/// A reading as UTF-16 without its mark; one that has lost when the count of
+/// bytes is odd.
+Candidate ReadUtf16(Encoding order, QByteArrayView bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return Candidate { order, {}, 1 };
+    return Read(order, order == Encoding::Utf16LEBare ? CharsetConverter::kUtf16LE : CharsetConverter::kUtf16BE, bytes, 0);
+}
+
 /// UTF-16 without a byte-order mark and without ASCII (no NUL bytes): taken
 /// only when the other readings fail and it reads as Japanese.
 std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes)
@@ -112,6 +121,8 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
     const Candidate *chosen = &utf8Candidate;
     Candidate shiftJis { Encoding::ShiftJis, {} };
     Candidate eucJp { Encoding::EucJp, {} };
+    Candidate utf16LE { Encoding::Utf16LEBare, {}, 1 };
+    Candidate utf16BE { Encoding::Utf16BEBare, {}, 1 };
     bool doubtful = false;
     if (!MostlyUtf8(utf8)) {
         // Errors are slow to go through, and a wrong reading is full of them:
@@ -120,7 +131,10 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
         shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, 0);
         eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes, 0);
         if (shiftJis.errors == 0 || eucJp.errors == 0) {
-            chosen = Likeliest({&shiftJis, &eucJp}, &doubtful);
+            // UTF-16 without a mark and without ASCII reads cleanly as these too.
+            utf16LE = ReadUtf16(Encoding::Utf16LEBare, bytes);
+            utf16BE = ReadUtf16(Encoding::Utf16BEBare, bytes);
+            chosen = Likeliest({&shiftJis, &eucJp, &utf16LE, &utf16BE}, &doubtful);
         } else if (std::optional<Candidate> utf16 = BareUtf16WithoutAscii(bytes)) {
             shiftJis = std::move(*utf16);
             chosen = &shiftJis;
@@ -158,8 +172,10 @@ std::optional<Reading> ReadNarrowUtf8(QByteArrayView bytes)
     utf8.errors = ControlCount(utf8.decoded.text);
     const Candidate shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, 0);
     const Candidate eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes, 0);
+    const Candidate utf16LE = ReadUtf16(Encoding::Utf16LEBare, bytes);
+    const Candidate utf16BE = ReadUtf16(Encoding::Utf16BEBare, bytes);
     bool doubtful = false;
-    const Candidate *chosen = Likeliest({&utf8, &shiftJis, &eucJp}, &doubtful);
+    const Candidate *chosen = Likeliest({&utf8, &shiftJis, &eucJp, &utf16LE, &utf16BE}, &doubtful);
     if (!chosen || (chosen == &utf8 && !doubtful))
         return std::nullopt;
     Reading reading;

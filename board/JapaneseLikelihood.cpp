@@ -147,15 +147,20 @@ double Cost(QStringView text)
         } else if (IsCommonPunctuation(c)) {
             cost += 4.5;
         } else if (IsHalfWidthKana(c)) {
-            cost += otherJapanese ? 10 : 3.8;
+            const bool mark = (c == 0xFF9E && TakesVoicedMark(previous)) || (c == 0xFF9F && TakesSemiVoicedMark(previous));
+            cost += otherJapanese ? 10 : mark ? 2.0 : 4.2;
             cost += HalfWidthOddity(previous, c);
             if (IsAsciiLetter(previous))
                 cost += 3;
         } else if (c >= kKanjiFirst && c <= kKanjiLast) {
             cost += everyday.contains(c)          ? 6.5
-                : InBits(kLevel1, c)              ? 9.0
+                : InBits(kLevel1, c)              ? 8.0
                 : InBits(kLevel2, c)              ? 12.0
                                                   : 13.0;
+        } else if (c >= 0x3400 && c <= 0x4DBF) {
+            cost += 14.0; // kanji no Japanese encoding but UTF has
+        } else if (c >= 0xAC00 && c <= 0xD7A3) {
+            cost += 12.0; // hangul
         } else if ((c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A)) {
             cost += 6.0; // full-width letters and digits
         } else if (c >= 0x2460 && c <= 0x2473) {

@@ -12,6 +12,6 @@ namespace JapaneseLikelihood {
 double Cost(QStringView text);
 
 /// Costs closer than this leave the choice in doubt.
-inline constexpr double kDoubt = 2.0;
+inline constexpr double kDoubt = 4.0;
 
 } // namespace JapaneseLikelihood
