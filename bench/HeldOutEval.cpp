@@ -5,6 +5,7 @@
 //
 //   bench_heldout FOLDER
 #include "board/BoardFile.h"
+#include "board/CharsetConverter.h"
 
 #include <QFile>
 #include <QMap>
@@ -85,7 +86,9 @@ int main(int argc, char **argv)
             encodings.append(label);
         Tally &tally = tallies[label][kind];
         ++tally.notes;
-        const bool right = content.text == text && NameOf(content.encoding) == expected && !content.lossy;
+        // The characters Japanese converters write two ways (〜 and ～) are one.
+        const bool sameText = CharsetConverter::FoldTwins(content.text) == CharsetConverter::FoldTwins(text);
+        const bool right = sameText && NameOf(content.encoding) == expected && !content.lossy;
         const bool told = content.lossy || content.notText || content.doubtful;
         if (right) {
             ++tally.right;
@@ -101,7 +104,7 @@ int main(int argc, char **argv)
     }
 
     Print(QStringLiteral("| encoding | %1 | all | wrong, told | wrong, silent |").arg(kinds.join(QStringLiteral(" | "))));
-    Print(QStringLiteral("|---|%1---:|---:|---:|---:|").arg(QStringLiteral("---:|").repeated(kinds.size())));
+    Print(QStringLiteral("|---|%1---:|---:|---:|").arg(QStringLiteral("---:|").repeated(kinds.size())));
     Tally total;
     for (const QString &label : encodings) {
         QStringList cells;

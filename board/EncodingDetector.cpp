@@ -81,19 +81,17 @@ Candidate ReadUtf16(Encoding order, QByteArrayView bytes)
 }
 
 /// UTF-16 without a byte-order mark and without ASCII (no NUL bytes): taken
-/// only when the other readings fail and it reads as Japanese.
-std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes)
+/// only when the other readings fail and one byte order reads as Japanese;
+/// in doubt when the other comes close.
+std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes, bool *doubtful)
 {
-    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+    const Candidate littleEndian = ReadUtf16(Encoding::Utf16LEBare, bytes);
+    const Candidate bigEndian = ReadUtf16(Encoding::Utf16BEBare, bytes);
+    const Candidate *chosen = Likeliest({&littleEndian, &bigEndian}, doubtful);
+    // Kana and everyday kanji cost 4 to 8 a character; misreadings cost more.
+    if (!chosen || CostOf(*chosen) > 7.0 * double(qMin<qsizetype>(chosen->decoded.text.size(), 64 * 1024)))
         return std::nullopt;
-    for (const auto &[encoding, converter] : {std::pair {Encoding::Utf16LEBare, CharsetConverter::kUtf16LE},
-                                              std::pair {Encoding::Utf16BEBare, CharsetConverter::kUtf16BE}}) {
-        Candidate candidate = Read(encoding, converter, bytes, 0);
-        // Kana and everyday kanji cost 4 to 7 a character; misreadings cost more.
-        if (candidate.errors == 0 && CostOf(candidate) <= 7.0 * double(candidate.decoded.text.size()))
-            return candidate;
-    }
-    return std::nullopt;
+    return *chosen;
 }
 
 } // namespace
@@ -135,10 +133,9 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
             utf16LE = ReadUtf16(Encoding::Utf16LEBare, bytes);
             utf16BE = ReadUtf16(Encoding::Utf16BEBare, bytes);
             chosen = Likeliest({&shiftJis, &eucJp, &utf16LE, &utf16BE}, &doubtful);
-        } else if (std::optional<Candidate> utf16 = BareUtf16WithoutAscii(bytes)) {
+        } else if (std::optional<Candidate> utf16 = BareUtf16WithoutAscii(bytes, &doubtful)) {
             shiftJis = std::move(*utf16);
             chosen = &shiftJis;
-            doubtful = true;
         } else { // UTF-8, unless another reads it with less than half its errors
             const qsizetype mostToWin = (utf8Candidate.errors - 1) / 2;
             shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, mostToWin);

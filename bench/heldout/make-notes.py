@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the held-out notes (notes.txt) in every encoding a note may come in,
-into FOLDER, with FOLDER/index.tsv: file, encoding as written, the encoding
-the program should name, kind of note, the text (UTF-8, \\n escaped).
-A note an encoding cannot hold is left out of that encoding.
+"""Writes held-out notes (NOTES, default notes.txt beside this script) in every
+encoding a note may come in, into FOLDER, with FOLDER/index.tsv: file,
+encoding as written, the encoding the program should name, kind of note, the
+text (UTF-8, \\n escaped). A note an encoding cannot hold is left out of that
+encoding.
 
-    make-notes.py FOLDER"""
+    make-notes.py FOLDER [NOTES]"""
 import os
 import subprocess
 import sys
@@ -12,9 +13,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def notes():
+def notes(path):
     kind, lines = None, []
-    with open(os.path.join(HERE, "notes.txt"), encoding="utf-8") as f:
+    with open(path, encoding="utf-8") as f:
         for line in f.read().split("\n"):
             if line.startswith("# ") and kind is None:
                 continue
@@ -62,7 +63,8 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     rows = []
-    for number, (kind, text) in enumerate(notes()):
+    path = sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "notes.txt")
+    for number, (kind, text) in enumerate(notes(path)):
         for index, (label, encode, expected) in enumerate(ENCODINGS):
             try:
                 data = encode(text)
