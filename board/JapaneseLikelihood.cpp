@@ -175,8 +175,13 @@ double Cost(QStringView text)
             cost += 7.5; // accented Latin letters
         } else if (c >= 0x100 && c <= 0x17F) {
             cost += 9.0;
+        } else if (c >= 0x3000 && c <= 0x303F) {
+            cost += c == 0x3005 ? 5.0 : 7.0; // 々, and the other CJK signs: 〆 〒 〇 …
+        } else if ((c >= 0x2000 && c <= 0x2BFF) || (c >= 0x0370 && c <= 0x04FF) || (c >= 0x3200 && c <= 0x33FF)
+                   || (c >= 0xFF00 && c <= 0xFFEF)) {
+            cost += 9.0; // symbols, arrows, box drawing, Greek, Cyrillic, full-width signs
         } else {
-            cost += 9.0; // other symbols, Greek, Cyrillic, box drawing …
+            cost += 12.0; // scripts a Japanese note does not use: what misreadings are made of
         }
         previous = c;
     }
