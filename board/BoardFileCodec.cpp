@@ -370,12 +370,17 @@ Content Decode(const QByteArray &bytes)
     } else if (bytes.startsWith(kUtf16BEMark)) {
         content = DecodeUtf16(QByteArrayView(bytes).sliced(2), Encoding::Utf16BE);
     } else if (LooksIso2022Jp(bytes)) {
-        // Valid UTF-8 as well: its escape sequences tell it first.
-        const CharsetConverter::Decoded decoded = CharsetConverter::Decode(CharsetConverter::kIso2022JpRead, bytes);
+        // Valid UTF-8 as well: its escape sequences tell it first. A NUL byte
+        // ends the text, as in the other 8-bit encodings.
+        QByteArrayView read = bytes;
+        const qsizetype nul = read.indexOf('\0');
+        if (nul >= 0)
+            read.truncate(nul);
+        const CharsetConverter::Decoded decoded = CharsetConverter::Decode(CharsetConverter::kIso2022JpRead, read);
         content.encoding = Encoding::Iso2022Jp;
         content.text = decoded.text;
-        content.lossy = decoded.errors > 0;
-        content.notText = TooManyErrors(decoded.errors, decoded.text.size());
+        content.lossy = decoded.errors > 0 || nul >= 0;
+        content.notText = TooManyErrors(decoded.errors, decoded.text.size()) || nul >= 0;
     } else if (const std::optional<Encoding> order = BareUtf16Order(bytes)) {
         content = DecodeUtf16(bytes, *order);
     } else {

@@ -64,10 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Require(!loaded.text.contains(QLatin1Char('\r')), "the memo receives no CR: every line break is \"\\n\"");
     Require(!loaded.text.contains(QChar(0)), "the memo's text ends at the first NUL");
     Require(!loaded.notText || loaded.lossy, "a note that is not text is not shown whole");
-    const bool utf16Marked = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    if (!utf16Marked) {
+    // UTF-16, marked or not, holds NUL bytes as the halves of its characters.
+    if (!IsUtf16(loaded.encoding)) {
         Require(!bytes.contains('\0') || loaded.notText, "a NUL byte makes a note not text");
-        if (!bytes.contains('\0') && !bytes.contains('\r'))
+        // A broken ISO-2022-JP escape sequence may take the LF after it; the note then says it lost a part.
+        const bool brokenEscape = loaded.encoding == Encoding::Iso2022Jp && loaded.lossy;
+        if (!bytes.contains('\0') && !bytes.contains('\r') && !brokenEscape)
             Require(loaded.text.count(QLatin1Char('\n')) == bytes.count('\n'), "each LF is one line break",
                     Escaped(loaded.text));
     }
