@@ -72,6 +72,8 @@ bool IsJapaneseLegacy(Encoding encoding)
 /// sequence: ESC $ @, ESC $ B, ESC $ ( D, ESC ( I or ESC ( J.
 bool LooksIso2022Jp(QByteArrayView bytes)
 {
+    if (!bytes.contains('\x1B'))
+        return false;
     bool escaped = false;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const uchar b = uchar(bytes[i]);
@@ -87,28 +89,28 @@ bool LooksIso2022Jp(QByteArrayView bytes)
 }
 
 /// Bytes UTF-16 without its mark may be: NUL bytes (the high half of ASCII,
-/// line breaks included, or the low half of a character such as U+3000) but
-/// no U+0000; or bytes all below 0x80 with every other one 0x30, as kana
-/// alone give.
+/// line breaks included, or the low half of a character such as U+3000); or
+/// bytes all below 0x80 with every other one 0x30, as kana alone give.
 bool MayBeBareUtf16(QByteArrayView bytes)
 {
     if (bytes.size() < 2 || bytes.size() % 2 != 0)
         return false;
-    bool nul = false;
-    bool high30LE = true;
-    bool high30BE = true;
-    bool ascii = true;
+    // Most notes have no NUL byte, and memchr says so fastest. U+0000 is
+    // refused later, as a control character.
+    if (bytes.contains('\0'))
+        return true;
+    if (bytes.size() < 4)
+        return false;
+    // Kana alone: every other byte 0x30, all below 0x80; the first byte that
+    // does not fit ends the look.
+    const qsizetype high = uchar(bytes[1]) == 0x30 ? 1 : uchar(bytes[0]) == 0x30 ? 0 : -1;
+    if (high < 0)
+        return false;
     for (qsizetype i = 0; i < bytes.size(); i += 2) {
-        const uchar first = uchar(bytes[i]);
-        const uchar second = uchar(bytes[i + 1]);
-        if (first == 0 && second == 0)
+        if (uchar(bytes[i + high]) != 0x30 || uchar(bytes[i + 1 - high]) >= 0x80)
             return false;
-        nul = nul || first == 0 || second == 0;
-        ascii = ascii && first < 0x80 && second < 0x80;
-        high30LE = high30LE && second == 0x30;
-        high30BE = high30BE && first == 0x30;
     }
-    return nul || (ascii && bytes.size() >= 4 && (high30LE || high30BE));
+    return true;
 }
 
 /// UTF-16 without a byte-order mark, where the bytes leave no doubt: bytes it
