@@ -226,7 +226,8 @@ QHash<char32_t, QByteArray> CodesKeptFrom(const QByteArray &loaded, const char *
             seen[codePoint] = true;
             const QByteArray own = bytes.sliced(start, end - start).toByteArray();
             const auto usual = CharsetConverter::Encode(converter, QStringView(text).sliced(i, next - i));
-            if (usual && *usual != own)
+            // Codes of the extended encodings (Shift_JIS-2004 and the like) the converter cannot write.
+            if (!usual || *usual != own)
                 kept.insert(codePoint, own);
         }
         i = next;

@@ -7,6 +7,7 @@
 #include <unicode/ucnv_err.h>
 
 #include <algorithm>
+#include <string>
 #include <iterator>
 #include <memory>
 
@@ -27,21 +28,61 @@ Converter Open(const char *name)
     return U_SUCCESS(status) ? std::move(converter) : Converter();
 }
 
+struct JisExtra
+{
+    uint32_t code;        // the bytes, big-endian: 0xXXYY, or 0x8FXXYY
+    char16_t text[5];
+};
+
+#include "board/JisExtras.inc"
+
 struct ErrorCount
 {
     qsizetype count = 0;
     qsizetype limit = -1;
+    const JisExtra *extras = nullptr;   // sorted by code
+    const JisExtra *extrasEnd = nullptr;
 };
+
+/// The codes of Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms that `name`
+/// does not read itself.
+std::pair<const JisExtra *, const JisExtra *> ExtrasOf(const char *name)
+{
+    if (qstrcmp(name, kShiftJis) == 0)
+        return {std::begin(kShiftJisExtras), std::end(kShiftJisExtras)};
+    if (qstrcmp(name, kEucJp) == 0)
+        return {std::begin(kEucJpExtras), std::end(kEucJpExtras)};
+    return {nullptr, nullptr};
+}
+
+const JisExtra *FindExtra(const ErrorCount &errors, const char *codeUnits, int32_t length)
+{
+    if (!errors.extras || length < 2 || length > 3)
+        return nullptr;
+    uint32_t code = 0;
+    for (int32_t i = 0; i < length; ++i)
+        code = (code << 8) | uchar(codeUnits[i]);
+    const JisExtra *found = std::lower_bound(errors.extras, errors.extrasEnd, code,
+                                             [](const JisExtra &extra, uint32_t wanted) { return extra.code < wanted; });
+    return found != errors.extrasEnd && found->code == code ? found : nullptr;
+}
 
 /// Counts what cannot be read and puts one U+FFFD in its place (ICU's own
 /// substitute for some code pages would be U+001A, a control character);
 /// past the limit, leaves the error standing, which ends the conversion.
-void CountAndReplace(const void *context, UConverterToUnicodeArgs *args, const char *, int32_t,
+void CountAndReplace(const void *context, UConverterToUnicodeArgs *args, const char *codeUnits, int32_t length,
                      UConverterCallbackReason reason, UErrorCode *status)
 {
     if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR)
         return;
     auto *errors = static_cast<ErrorCount *>(const_cast<void *>(context));
+    // A code of the extended encodings is a character, not an error.
+    if (const JisExtra *extra = FindExtra(*errors, codeUnits, length)) {
+        *status = U_ZERO_ERROR;
+        ucnv_cbToUWriteUChars(args, reinterpret_cast<const UChar *>(extra->text),
+                              int32_t(std::char_traits<char16_t>::length(extra->text)), 0, status);
+        return;
+    }
     if (errors->limit >= 0 && errors->count >= errors->limit) {
         ++errors->count;
         return;
@@ -126,7 +167,8 @@ Decoded Decode(const char *name, QByteArrayView bytes, qsizetype maxErrors, bool
         return result;
     }
     UErrorCode status = U_ZERO_ERROR;
-    ErrorCount errors { 0, maxErrors };
+    const auto [extras, extrasEnd] = ExtrasOf(name);
+    ErrorCount errors { 0, maxErrors, extras, extrasEnd };
     ucnv_setToUCallBack(converter.get(), CountAndReplace, &errors, nullptr, nullptr, &status);
 
     // Room for one UTF-16 unit a byte, which these encodings do not pass;
@@ -191,6 +233,12 @@ bool StartsCodeWrittenOtherwise(const char *converter, QByteArrayView bytes)
             continue;
         }
         if (leads.contains(char(lead)))
+            return true;
+        // Codes of Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms, which the converter cannot write.
+        const auto [extras, extrasEnd] = ExtrasOf(converter);
+        const int32_t length = !shiftJis && lead == 0x8F ? 3 : 2;
+        if (i + length <= bytes.size()
+            && FindExtra(ErrorCount { 0, -1, extras, extrasEnd }, bytes.data() + i, length))
             return true;
         i += !shiftJis && lead == 0x8F ? 3 : 2;
     }

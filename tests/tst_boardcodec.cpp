@@ -232,8 +232,10 @@ void TestBoardCodec::codesWrittenOtherwise_data()
     QTest::addColumn<QByteArray>("converter");
     QTest::addColumn<int>("count");
 
-    QTest::newRow("Shift_JIS") << QByteArray(CharsetConverter::kShiftJis) << 398;
-    QTest::newRow("EUC-JP") << QByteArray(CharsetConverter::kEucJp) << 312;
+    // With the codes of Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms whose characters
+    // CP932 or EUC-JP have under another code (Shift_JIS 148, EUC-JP 1044).
+    QTest::newRow("Shift_JIS") << QByteArray(CharsetConverter::kShiftJis) << 546;
+    QTest::newRow("EUC-JP") << QByteArray(CharsetConverter::kEucJp) << 1356;
 }
 
 // Every two-byte code (and EUC-JP's three-byte ones): those that read as a
@@ -261,7 +263,10 @@ void TestBoardCodec::codesWrittenOtherwise()
         const auto written = CharsetConverter::Encode(converter.constData(), decoded.text);
         if (written && *written != code) {
             ++other;
-            QVERIFY2(leads.contains(code.front()), code.toHex().constData());
+            // The extended encodings' codes are found by the look-up, not by their lead.
+            QVERIFY2(leads.contains(code.front())
+                         || CharsetConverter::StartsCodeWrittenOtherwise(converter.constData(), code),
+                     code.toHex().constData());
         }
     }
     QCOMPARE(other, count);
@@ -493,6 +498,15 @@ void TestBoardCodec::shortNotes_data()
                                      << Encoding::ShiftJis;
     QTest::newRow("UTF-8 café") << QByteArray("caf\xC3\xA9") << QStringLiteral("café") << Encoding::Utf8;
     QTest::newRow("UTF-8 ¥100") << QByteArray("\xC2\xA5" "100") << QStringLiteral("¥100") << Encoding::Utf8;
+    // Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms: 﨑 and 髙 where CP932 and EUC-JP have no code.
+    QTest::newRow("Shift_JIS-2004 山﨑さん") << QByteArray::fromHex("8e52 9892 82b3 82f1") << QStringLiteral("山﨑さん")
+                                          << Encoding::ShiftJis;
+    QTest::newRow("EUC-JIS-2004 山﨑さん") << QByteArray::fromHex("bbb3 cff2 a4b5 a4f3") << QStringLiteral("山﨑さん")
+                                        << Encoding::EucJp;
+    QTest::newRow("eucJP-ms 髙橋さん") << QByteArray::fromHex("8ff4fb b6b6 a4b5 a4f3") << QStringLiteral("髙橋さん")
+                                     << Encoding::EucJp;
+    QTest::newRow("EUC-JP ①②③") << QByteArray::fromHex("ada1 ada2 ada3") << QStringLiteral("①②③")
+                                 << Encoding::EucJp;
     QTest::newRow("ISO-2022-JP 会議") << QByteArray::fromHex("1b2442 3271 3544 1b2842") << QStringLiteral("会議")
                                       << Encoding::Iso2022Jp;
     QTest::newRow("UTF-16LE without BOM 会議") << Utf16(QStringLiteral("会議"), Encoding::Utf16LE)
@@ -512,11 +526,17 @@ void TestBoardCodec::shortNotes()
     QCOMPARE(loaded.text, text);
     QCOMPARE(loaded.encoding, encoding);
     QVERIFY(!loaded.lossy && !loaded.notText);
-    // Untouched, the same bytes; as a text in that encoding, the same bytes again.
+    // Untouched, the same bytes; encoded again over the note, the same bytes
+    // again, codes of the extended encodings kept.
     QCOMPARE(BoardFile::BytesToSave(loaded.text, loaded), file);
-    QCOMPARE(BoardFile::Encode(QString(loaded.text).replace(QLatin1Char('\n'), QLatin1String("\r\n")), encoding)
-                 .toHex(' '),
-             file.toHex(' '));
+    QCOMPARE(BoardFile::Encode(loaded.text, encoding, file).toHex(' '), file.toHex(' '));
+    Encoding used = Encoding::Utf8Bom;
+    const QByteArray edited = BoardFile::Encode(loaded.text + QStringLiteral("。"), encoding, file, &used);
+    QCOMPARE(used, encoding);
+    QCOMPARE(BoardFile::Decode(edited, encoding).text, loaded.text + QStringLiteral("。"));
+    // ISO-2022-JP moves its escape sequences; the others add their bytes after the old ones.
+    if (encoding != Encoding::Iso2022Jp)
+        QVERIFY2(edited.startsWith(file), qPrintable(edited.toHex(' ')));
 }
 
 void TestBoardCodec::charactersNotHeld_data()
