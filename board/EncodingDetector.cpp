@@ -136,13 +136,14 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
         } else if (std::optional<Candidate> utf16 = BareUtf16WithoutAscii(bytes, &doubtful)) {
             shiftJis = std::move(*utf16);
             chosen = &shiftJis;
-        } else { // UTF-8, unless another reads it with less than half its errors
-            const qsizetype mostToWin = (utf8Candidate.errors - 1) / 2;
+        } else { // UTF-8, unless another reads it with less than a third of its errors
+            // (a third: the codes of the extended encodings read much junk as kanji).
+            const qsizetype mostToWin = (utf8Candidate.errors - 1) / 3;
             shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, mostToWin);
             eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes,
                          qMax<qsizetype>(0, qMin(mostToWin, shiftJis.errors - 1)));
             for (const Candidate *other : { &shiftJis, &eucJp })
-                if (2 * other->errors < utf8Candidate.errors && other->errors < chosen->errors)
+                if (3 * other->errors < utf8Candidate.errors && other->errors < chosen->errors)
                     chosen = other;
         }
     }
