@@ -72,10 +72,12 @@ const Candidate *Likeliest(std::initializer_list<const Candidate *> readings, bo
 }
 
 /// A reading as UTF-16 without its mark; one that has lost when the count of
-/// bytes is odd.
+/// bytes is odd, or when there are more than a short note's: a longer note
+/// has line breaks, whose NUL bytes tell UTF-16 before the detector runs.
 Candidate ReadUtf16(Encoding order, QByteArrayView bytes)
 {
-    if (bytes.size() % 2 != 0)
+    constexpr qsizetype kShortNote = 4096;
+    if (bytes.size() % 2 != 0 || bytes.size() > kShortNote)
         return Candidate { order, {}, 1 };
     return Read(order, order == Encoding::Utf16LEBare ? CharsetConverter::kUtf16LE : CharsetConverter::kUtf16BE, bytes, 0);
 }
