@@ -3,7 +3,7 @@
 # typed into an EUC-JP note with xdotool and saved with Ctrl+S stay EUC-JP;
 # an emoji typed into a Shift_JIS note makes the save ask first (Enter takes
 # the default, No; then Yes by its access key writes UTF-8); a Shift_JIS note
-# ending in ^Z shows with no warning. Runs the program under its own Xvfb with
+# ending in ^Z shows with no warning; a one-word note in doubt says so. Runs the program under its own Xvfb with
 # openbox and leaves screenshots to look at.
 #
 #   [NOTERIA_PROGRAM=path] scripts/try-encoding-keys.sh [screenshot folder, default ./encoding-keys]
@@ -100,6 +100,20 @@ for fixture in shiftjis-eof.txt iso2022jp-20.txt utf16le-bare.txt; do
     shot "6-${fixture%.*}"
     close_note
 done
+
+# 4. A one-word EUC-JP note that reads nearly as well as Shift_JIS: the doubt
+# is told in a box before the window shows.
+mkdir -p "$work/doubt" && printf '\xba\xd1' >"$work/doubt/board.txt"
+cd "$work/doubt"
+"$program" >"$work/doubt.log" 2>&1 &
+app=$!
+pids+=("$app")
+sleep 8
+shot 7-eucjp-word-doubt
+xdotool key Return
+sleep 2
+shot 8-eucjp-word-shown
+close_note
 
 [ "$failed" -eq 0 ] && echo "OK"
 exit "$failed"

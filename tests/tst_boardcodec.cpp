@@ -313,6 +313,12 @@ void TestBoardCodec::notice()
     const QString lossy = BoardFile::LoadNotice(content);
     QVERIFY2(lossy.contains(kName) && lossy.contains(QStringLiteral("一部を表示できません")), qPrintable(lossy));
 
+    // A short note whose bytes read nearly as well in another encoding.
+    content = BoardFile::Decode(QByteArray::fromHex("bad1"));
+    QVERIFY(content.doubtful && !content.lossy);
+    const QString doubt = BoardFile::LoadNotice(content);
+    QVERIFY2(doubt.contains(kName) && doubt.contains(QStringLiteral("EUC-JP")), qPrintable(doubt));
+
     content = BoardFile::Decode(Fixture("binary-png.bin"));
     const QString notText = BoardFile::LoadNotice(content);
     QVERIFY2(notText.contains(kName) && notText.contains(QStringLiteral("テキストファイルではない")),

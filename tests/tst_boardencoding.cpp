@@ -61,6 +61,7 @@ private slots:
     void characterTheEncodingLacksAsks_data();
     void characterTheEncodingLacksAsks();
     void endOfFileMarkKept();
+    void doubtIsTold();
 
 private:
     /// Shows the note in `file`, opens edit mode, types `typed` at its end and
@@ -211,6 +212,28 @@ void TestBoardEncoding::endOfFileMarkKept()
     QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(u'|')));
     QVERIFY(!form.isEditMode());
     QCOMPARE(ReadBoard().toHex(' '), (QByteArray::fromHex("8dcf20") + file).toHex(' '));
+}
+
+void TestBoardEncoding::doubtIsTold()
+{
+    // 済 in EUC-JP is ｺﾑ in Shift_JIS: shown as the likelier, and the doubt told once.
+    m_board.folder->writeFile(kBoard, QByteArray::fromHex("bad1"));
+    TMainForm &form = m_board.showFocused();
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("済"));
+    const QStringList texts = m_board.prompter->texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains(kBoard) && texts.first().contains(QStringLiteral("確かには判別できません"))
+                 && texts.first().contains(QStringLiteral("EUC-JP")),
+             qPrintable(texts.first()));
+    // Not again on entering edit mode; a save keeps the encoding.
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QCOMPARE(m_board.prompter->texts().size(), 1);
+    form.MainMemo->moveCursor(QTextCursor::End);
+    TypeText(form.MainMemo, QStringLiteral("み"));
+    QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard().toHex(' '), QByteArray::fromHex("bad1 a4df").toHex(' '));
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("済み"));
 }
 
 QTEST_MAIN(TestBoardEncoding)
