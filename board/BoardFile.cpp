@@ -11,6 +11,8 @@
 
 namespace BoardFile {
 
+Content LoadPreferring(std::optional<Encoding> preferred);
+
 namespace {
 
 NoteriaError OpenError(const QString &reason)
@@ -151,20 +153,35 @@ Limit ExceededLimit(const QString &text, qint64 byteCount)
     qsizetype lineStart = 0;
     const qsizetype size = text.size();
     const QChar *chars = text.constData();
+    // A line's length is counted in characters: a pair of surrogates is one.
+    qsizetype lowSurrogates = 0;
     for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i].isLowSurrogate() && i > 0 && chars[i - 1].isHighSurrogate())
+            ++lowSurrogates;
         if (!IsBlockBreak(chars[i]))
             continue;
         // A break that ends the text ends its last line; no line follows it.
         if (++lines > MaxLines && i + 1 < size)
             return Limit::Lines;
-        if (i - lineStart > MaxLineLength)
+        if (i - lineStart - lowSurrogates > MaxLineLength)
             return Limit::LineLength;
         lineStart = i + 1;
+        lowSurrogates = 0;
     }
-    return size - lineStart > MaxLineLength ? Limit::LineLength : Limit::None;
+    return size - lineStart - lowSurrogates > MaxLineLength ? Limit::LineLength : Limit::None;
 }
 
 Content Load()
+{
+    return LoadPreferring(std::nullopt);
+}
+
+Content Load(Encoding written)
+{
+    return LoadPreferring(written);
+}
+
+Content LoadPreferring(std::optional<Encoding> preferred)
 {
     const Stamp stamp = CurrentStamp();
     const QFileInfo info(FileName());
@@ -182,7 +199,7 @@ Content Load()
     QByteArray bytes = file.read(MaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw NoteriaError(QStringLiteral("%1 を読み込めません。%2").arg(FileName(), file.errorString()));
-    Content content = Decode(bytes);
+    Content content = preferred ? Decode(bytes, *preferred) : Decode(bytes);
     if (const Limit limit = ExceededLimit(content.text, bytes.size()); limit != Limit::None)
         throw TooLargeToShow(limit);
     content.bytes = std::move(bytes);
@@ -203,10 +220,11 @@ QByteArray BytesToSave(const QString &text, const Content &loaded, Encoding *use
 
 Encoding Save(const QString &text, const Content &loaded)
 {
-    return *Save(text, loaded, std::function<bool()>());
+    return *Save(text, loaded, AllowSwitch(), std::function<bool()>());
 }
 
-std::optional<Encoding> Save(const QString &text, const Content &loaded, const std::function<bool()> &mayReplace)
+std::optional<Encoding> Save(const QString &text, const Content &loaded, const AllowSwitch &allow,
+                             const std::function<bool()> &mayReplace)
 {
     const QFileInfo info(FileName());
     // A rename over a FIFO or a device would put a note in its place.
@@ -215,6 +233,11 @@ std::optional<Encoding> Save(const QString &text, const Content &loaded, const s
 
     Encoding used = Encoding::Utf8;
     const QByteArray bytes = BytesToSave(text, loaded, &used);
+    // Only Japanese encodings lack characters; the Unicode forms change only their mark.
+    const bool japanese = loaded.encoding == Encoding::ShiftJis || loaded.encoding == Encoding::EucJp
+        || loaded.encoding == Encoding::Iso2022Jp;
+    if (allow && japanese && used != loaded.encoding && !allow(CharactersNotHeld(text, loaded.encoding), used))
+        return std::nullopt;
     // Nothing is written that the memo could not show again.
     if (const Limit limit = ExceededLimit(text, bytes.size()); limit != Limit::None)
         throw TooLargeToSave(limit);

@@ -13,8 +13,11 @@ namespace BoardFile {
 
 /// How the note's bytes are written: UTF-8 without or with a byte-order mark,
 /// UTF-16 with its byte-order mark, Shift_JIS as Japanese Windows writes it
-/// (CP932), EUC-JP.
-enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp };
+/// (CP932), EUC-JP, ISO-2022-JP, UTF-16 without a byte-order mark.
+enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Iso2022Jp, Utf16LEBare, Utf16BEBare };
+
+/// The encoding's name as the user knows it.
+QString EncodingName(Encoding encoding);
 
 /// What a look at the file's entry tells without reading it: which file it is
 /// and when it was last written. Two equal stamps mean the file has not been
@@ -44,6 +47,7 @@ struct Content
     Encoding encoding = Encoding::Utf8;   // what a save of an edited text writes
     bool lossy = false;    // part of the bytes could not be shown (replaced, cut at a NUL, not text)
     bool notText = false;  // a NUL in a file without a UTF-16 byte-order mark, or bytes no encoding explains
+    bool doubtful = false; // the bytes read as more than one encoding, and nothing told which
     QByteArray bytes;      // the bytes read: an untouched text is written back as these
     Stamp stamp;           // the file's entry when it was read
 };
@@ -72,6 +76,9 @@ Stamp CurrentStamp();
 /// larger than MaxBytes (refused without reading it) or its text is beyond the
 /// other limits.
 Content Load();
+/// As Load(), for a file this program has just written in `written`: read in
+/// that encoding when its bytes read in it without an error.
+Content Load(Encoding written);
 
 /// The bytes a save of `text` writes over a note read as `loaded`: the bytes
 /// that were read when `text` is the text they were read as, otherwise the
@@ -84,10 +91,21 @@ QByteArray BytesToSave(const QString &text, const Content &loaded, Encoding *use
 /// refused with the memo-size error and nothing written. Returns the encoding
 /// written.
 Encoding Save(const QString &text, const Content &loaded);
-/// As Save(), with `mayReplace` asked immediately before the rename, after
-/// the new bytes are encoded, checked and on the disk: false leaves the file
-/// as it is, removes the new one and returns nothing.
-std::optional<Encoding> Save(const QString &text, const Content &loaded, const std::function<bool()> &mayReplace);
+/// The characters of `text` that `encoding` has no code for, the first
+/// `most` of them, each once.
+QString CharactersNotHeld(const QString &text, Encoding encoding, qsizetype most = 3);
+
+/// Asked before a save writes another encoding than the note's own, with the
+/// characters that make it and the encoding it would write; false: nothing is
+/// written.
+using AllowSwitch = std::function<bool(const QString &characters, Encoding to)>;
+/// As Save(text, loaded), but asks `allow` first when the text cannot be
+/// written in the note's encoding, and `mayReplace` immediately before the
+/// rename, after the new bytes are encoded, checked and on the disk. Either
+/// saying no leaves the file as it is and returns nothing.
+std::optional<Encoding> Save(const QString &text, const Content &loaded, const AllowSwitch &allow,
+                             const std::function<bool()> &mayReplace);
+
 /// Save over a note read in `encoding` whose bytes are not at hand.
 Encoding Save(const QString &text, Encoding encoding);
 
@@ -125,11 +143,14 @@ Limit ExceededLimit(const QString &text, qint64 byteCount);
 /// decodes, and turns CR LF, lone CR and lone LF into "\n". Without a UTF-16
 /// byte-order mark the text ends at the first NUL byte.
 Content Decode(const QByteArray &bytes);
+/// As Decode(), taking `preferred` when the bytes read in it without an error.
+Content Decode(const QByteArray &bytes, Encoding preferred);
 
-/// "\n" to CR LF and the text to bytes in `encoding`; when that encoding cannot
-/// hold the text, UTF-8 (without a byte-order mark, unless `encoding` is
-/// Utf8Bom). `used` receives the encoding written: Decode() gives back the same
-/// text and that encoding.
+/// "\n" to CR LF and the text to bytes in `encoding`; characters Japanese
+/// converters write two ways take the code the encoding has. When that
+/// encoding cannot hold the text, UTF-8 (without a byte-order mark, unless
+/// `encoding` is Utf8Bom). `used` receives the encoding written: the bytes read
+/// in it give back the same text (twins aside).
 QByteArray Encode(const QString &text, Encoding encoding, Encoding *used = nullptr);
 
 /// As Encode(), for a note read from `loaded`: characters that Shift_JIS or

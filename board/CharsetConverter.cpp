@@ -6,6 +6,9 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
+#include <string>
+#include <iterator>
 #include <memory>
 
 namespace CharsetConverter {
@@ -25,21 +28,61 @@ Converter Open(const char *name)
     return U_SUCCESS(status) ? std::move(converter) : Converter();
 }
 
+struct JisExtra
+{
+    uint32_t code;        // the bytes, big-endian: 0xXXYY, or 0x8FXXYY
+    char16_t text[5];
+};
+
+#include "board/JisExtras.inc"
+
 struct ErrorCount
 {
     qsizetype count = 0;
     qsizetype limit = -1;
+    const JisExtra *extras = nullptr;   // sorted by code
+    const JisExtra *extrasEnd = nullptr;
 };
+
+/// The codes of Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms that `name`
+/// does not read itself.
+std::pair<const JisExtra *, const JisExtra *> ExtrasOf(const char *name)
+{
+    if (qstrcmp(name, kShiftJis) == 0)
+        return {std::begin(kShiftJisExtras), std::end(kShiftJisExtras)};
+    if (qstrcmp(name, kEucJp) == 0)
+        return {std::begin(kEucJpExtras), std::end(kEucJpExtras)};
+    return {nullptr, nullptr};
+}
+
+const JisExtra *FindExtra(const ErrorCount &errors, const char *codeUnits, int32_t length)
+{
+    if (!errors.extras || length < 2 || length > 3)
+        return nullptr;
+    uint32_t code = 0;
+    for (int32_t i = 0; i < length; ++i)
+        code = (code << 8) | uchar(codeUnits[i]);
+    const JisExtra *found = std::lower_bound(errors.extras, errors.extrasEnd, code,
+                                             [](const JisExtra &extra, uint32_t wanted) { return extra.code < wanted; });
+    return found != errors.extrasEnd && found->code == code ? found : nullptr;
+}
 
 /// Counts what cannot be read and puts one U+FFFD in its place (ICU's own
 /// substitute for some code pages would be U+001A, a control character);
 /// past the limit, leaves the error standing, which ends the conversion.
-void CountAndReplace(const void *context, UConverterToUnicodeArgs *args, const char *, int32_t,
+void CountAndReplace(const void *context, UConverterToUnicodeArgs *args, const char *codeUnits, int32_t length,
                      UConverterCallbackReason reason, UErrorCode *status)
 {
     if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR)
         return;
     auto *errors = static_cast<ErrorCount *>(const_cast<void *>(context));
+    // A code of the extended encodings is a character, not an error.
+    if (const JisExtra *extra = FindExtra(*errors, codeUnits, length)) {
+        *status = U_ZERO_ERROR;
+        ucnv_cbToUWriteUChars(args, reinterpret_cast<const UChar *>(extra->text),
+                              int32_t(std::char_traits<char16_t>::length(extra->text)), 0, status);
+        return;
+    }
     if (errors->limit >= 0 && errors->count >= errors->limit) {
         ++errors->count;
         return;
@@ -48,6 +91,68 @@ void CountAndReplace(const void *context, UConverterToUnicodeArgs *args, const c
     const UChar replacement = 0xFFFD;
     *status = U_ZERO_ERROR;
     ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
+}
+
+/// IBM's PC code pages, which ICU's Shift_JIS is, exchange three control
+/// codes with Unicode (0x1A is U+001C, 0x1C is U+007F, 0x7F is U+001A). A
+/// note's control bytes are its own: they read and write as themselves.
+bool SwapsControls(const char *name)
+{
+    return qstrcmp(name, kShiftJis) == 0;
+}
+
+void ReadControlsAsThemselves(QString &text)
+{
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case 0x1C: c = QChar(0x1A); break;
+        case 0x7F: c = QChar(0x1C); break;
+        case 0x1A: c = QChar(0x7F); break;
+        default: break;
+        }
+    }
+}
+
+QString WriteControlsAsThemselves(QStringView text)
+{
+    QString swapped = text.toString();
+    for (QChar &c : swapped) {
+        switch (c.unicode()) {
+        case 0x1A: c = QChar(0x1C); break;
+        case 0x1C: c = QChar(0x7F); break;
+        case 0x7F: c = QChar(0x1A); break;
+        default: break;
+        }
+    }
+    return swapped;
+}
+
+/// The characters Japanese converters map two ways: the JIS mapping's and the
+/// Microsoft mapping's reading of the same code.
+constexpr std::pair<char16_t, char16_t> kTwins[] = {
+    {0x301C, 0xFF5E}, // 〜 ～ wave dash
+    {0x2212, 0xFF0D}, // − － minus
+    {0x2016, 0x2225}, // ‖ ∥ double bar
+    {0x2014, 0x2015}, // — ― dash
+    {0x00A2, 0xFFE0}, // ¢ ￠
+    {0x00A3, 0xFFE1}, // £ ￡
+    {0x00AC, 0xFFE2}, // ¬ ￢
+};
+
+char16_t TwinOf(char16_t c)
+{
+    for (const auto &[jis, microsoft] : kTwins) {
+        if (c == jis)
+            return microsoft;
+        if (c == microsoft)
+            return jis;
+    }
+    return 0;
+}
+
+bool IsTwin(char16_t c)
+{
+    return TwinOf(c) != 0;
 }
 
 } // namespace
@@ -62,7 +167,8 @@ Decoded Decode(const char *name, QByteArrayView bytes, qsizetype maxErrors, bool
         return result;
     }
     UErrorCode status = U_ZERO_ERROR;
-    ErrorCount errors { 0, maxErrors };
+    const auto [extras, extrasEnd] = ExtrasOf(name);
+    ErrorCount errors { 0, maxErrors, extras, extrasEnd };
     ucnv_setToUCallBack(converter.get(), CountAndReplace, &errors, nullptr, nullptr, &status);
 
     // Room for one UTF-16 unit a byte, which these encodings do not pass;
@@ -91,6 +197,8 @@ Decoded Decode(const char *name, QByteArrayView bytes, qsizetype maxErrors, bool
         room *= 2;
     }
     result.text.truncate(written);
+    if (SwapsControls(name))
+        ReadControlsAsThemselves(result.text);
     result.errors = errors.count;
     if (U_FAILURE(status)) { // too many errors
         result.complete = false;
@@ -126,6 +234,12 @@ bool StartsCodeWrittenOtherwise(const char *converter, QByteArrayView bytes)
         }
         if (leads.contains(char(lead)))
             return true;
+        // Codes of Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms, which the converter cannot write.
+        const auto [extras, extrasEnd] = ExtrasOf(converter);
+        const int32_t length = !shiftJis && lead == 0x8F ? 3 : 2;
+        if (i + length <= bytes.size()
+            && FindExtra(ErrorCount { 0, -1, extras, extrasEnd }, bytes.data() + i, length))
+            return true;
         i += !shiftJis && lead == 0x8F ? 3 : 2;
     }
     return false;
@@ -147,6 +261,11 @@ std::optional<QByteArray> Encode(const char *name, QStringView text)
     Converter converter = Open(name);
     if (!converter)
         return std::nullopt;
+    QString swapped;
+    if (SwapsControls(name)) {
+        swapped = WriteControlsAsThemselves(text);
+        text = swapped;
+    }
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFallback(converter.get(), false);
@@ -193,6 +312,40 @@ std::optional<QByteArray> Encode(const char *name, QStringView text, const QHash
     if (!flush(text.size()))
         return std::nullopt;
     return bytes;
+}
+
+QString WithWritableTwins(const char *converter, QStringView text)
+{
+    QString written = text.toString();
+    // Each twin is asked of the converter once: 0 not yet, else what it writes.
+    std::pair<char16_t, char16_t> decided[2 * std::size(kTwins)] = {};
+    for (QChar &c : written) {
+        const char16_t own = c.unicode();
+        const char16_t twin = TwinOf(own);
+        if (twin == 0)
+            continue;
+        auto *slot = std::find_if(std::begin(decided), std::end(decided),
+                                  [own](const auto &d) { return d.first == own || d.first == 0; });
+        if (slot->first == 0) {
+            const bool replace = !Encode(converter, QStringView(&own, 1)) && Encode(converter, QStringView(&twin, 1));
+            *slot = {own, replace ? twin : own};
+        }
+        c = QChar(slot->second);
+    }
+    return written;
+}
+
+QString FoldTwins(QStringView text)
+{
+    QString folded = text.toString();
+    for (QChar &c : folded) {
+        if (IsTwin(c.unicode())) {
+            for (const auto &[jis, microsoft] : kTwins)
+                if (c.unicode() == microsoft)
+                    c = QChar(jis);
+        }
+    }
+    return folded;
 }
 
 } // namespace CharsetConverter

@@ -17,6 +17,10 @@ namespace CharsetConverter {
 /// extensions, 0x5C as backslash), EUC-JP, and the Unicode forms.
 inline constexpr char kShiftJis[] = "ibm-943_P15A-2003";
 inline constexpr char kEucJp[] = "EUC-JP";
+/// ISO-2022-JP read with every designation Japanese mail and old Unix tools
+/// use (JIS X 0208, 0212, half-width katakana), written with JIS X 0208 only.
+inline constexpr char kIso2022JpRead[] = "ISO_2022,locale=ja,version=4";
+inline constexpr char kIso2022JpWrite[] = "ISO_2022,locale=ja,version=0";
 inline constexpr char kUtf8[] = "UTF-8";
 inline constexpr char kUtf16LE[] = "UTF-16LE";
 inline constexpr char kUtf16BE[] = "UTF-16BE";
@@ -44,6 +48,15 @@ std::optional<QByteArray> Encode(const char *converter, QStringView text);
 /// As Encode(), but each character found in `codes` is written with the code
 /// given there instead of the converter's own.
 std::optional<QByteArray> Encode(const char *converter, QStringView text, const QHash<char32_t, QByteArray> &codes);
+
+/// `text` with each character that Japanese converters write two ways (wave
+/// dash, minus, double bar, dash, cent, pound, not sign) turned into the twin
+/// `converter` has a code for, when it has none for the character itself.
+QString WithWritableTwins(const char *converter, QStringView text);
+
+/// `text` with each such pair folded into one character: two texts equal
+/// after folding read the same to the user.
+QString FoldTwins(QStringView text);
 
 /// The first bytes of every code that the converter reads but writes another
 /// way (Shift_JIS: NEC row 13, NEC-selected IBM extensions, IBM extensions

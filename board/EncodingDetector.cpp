@@ -2,9 +2,10 @@
 
 #include "board/CharsetConverter.h"
 
-#include <unicode/ucsdet.h>
+#include "board/JapaneseLikelihood.h"
 
-#include <memory>
+#include <initializer_list>
+#include <optional>
 
 namespace EncodingDetector {
 
@@ -29,11 +30,6 @@ Candidate Read(Encoding encoding, const char *converter, QByteArrayView bytes, q
     return candidate;
 }
 
-bool IsHalfWidthKatakana(char16_t c)
-{
-    return c >= 0xFF61 && c <= 0xFF9F;
-}
-
 /// A note that is mostly UTF-8: valid characters beyond two-byte sequences
 /// (kana, kanji: what Japanese text is made of, and what Shift_JIS or EUC-JP
 /// bytes rarely form by chance) at least twice as many as broken sequences.
@@ -42,124 +38,71 @@ bool MostlyUtf8(const Utf8Scan &utf8)
     return utf8.wide >= 2 * utf8.errors;
 }
 
-/// Characters a short note rarely holds, counted on the bytes: JIS level-2
-/// kanji, JIS X 0212 and the vendor and user-defined areas. Wrong readings of
-/// the other encoding's bytes are full of them.
-qsizetype RareCharacters(QByteArrayView bytes, Encoding encoding)
+/// How unlikely a reading is as a note; a long note is judged by its start,
+/// which tells as clearly and costs no time.
+double CostOf(const Candidate &candidate)
 {
-    qsizetype rare = 0;
-    for (qsizetype i = 0; i < bytes.size();) {
-        const uchar lead = uchar(bytes[i]);
-        if (encoding == Encoding::EucJp) {
-            if (lead < 0x80) {
-                ++i;
-            } else if (lead == 0x8E) {
-                i += 2;
-            } else if (lead == 0x8F) {
-                ++rare;
-                i += 3;
-            } else {
-                rare += lead >= 0xD0; // row 48 on: level 2 and beyond
-                i += 2;
-            }
-        } else {
-            if (lead < 0x80 || (lead >= 0xA1 && lead <= 0xDF)) {
-                ++i;
-            } else {
-                rare += lead >= 0x99 && lead != 0xFF; // row 49 on: level 2 and beyond
-                i += 2;
-            }
+    constexpr qsizetype kJudged = 64 * 1024;
+    const QString &text = candidate.decoded.text;
+    return JapaneseLikelihood::Cost(QStringView(text).first(qMin(text.size(), kJudged)));
+}
+
+/// Of the readings without errors, the likeliest as Japanese text; in doubt
+/// when another comes close.
+const Candidate *Likeliest(std::initializer_list<const Candidate *> readings, bool *doubtful)
+{
+    const Candidate *best = nullptr;
+    double bestCost = 0;
+    double secondCost = -1;
+    for (const Candidate *candidate : readings) {
+        if (candidate->errors != 0)
+            continue;
+        const double cost = CostOf(*candidate);
+        if (!best || cost < bestCost) {
+            if (best)
+                secondCost = bestCost;
+            best = candidate;
+            bestCost = cost;
+        } else if (secondCost < 0 || cost < secondCost) {
+            secondCost = cost;
         }
     }
-    return rare;
+    *doubtful = best && secondCost >= 0 && secondCost - bestCost < JapaneseLikelihood::kDoubt;
+    return best;
 }
 
-/// How unlike a note a reading is: rare characters, half-width katakana mixed
-/// with other non-ASCII characters, sound marks where none can stand, and
-/// half-width ､ or ･ before a letter.
-qsizetype Oddity(QByteArrayView bytes, const Candidate &candidate)
+/// A reading as UTF-16 without its mark; one that has lost when the count of
+/// bytes is odd, or when there are more than a short note's: a longer note
+/// has line breaks, whose NUL bytes tell UTF-16 before the detector runs.
+Candidate ReadUtf16(Encoding order, QByteArrayView bytes)
 {
-    qsizetype halfWidth = 0;
-    qsizetype otherWide = 0;
-    qsizetype badMarks = 0;
-    char16_t previous = 0;
-    for (const QChar qc : candidate.decoded.text) {
-        const char16_t c = qc.unicode();
-        if (IsHalfWidthKatakana(c)) {
-            ++halfWidth;
-            // EUC-JP kana are A4 or A5 and a byte: read as Shift_JIS, ､ or ･
-            // before every letter.
-            if ((previous == 0xFF64 || previous == 0xFF65) && c >= 0xFF66 && c <= 0xFF9D)
-                ++badMarks;
-            // ﾞ follows ｳ, ｶ to ﾄ, ﾊ to ﾎ; ﾟ follows ﾊ to ﾎ.
-            const bool voiced = previous == 0xFF73 || (previous >= 0xFF76 && previous <= 0xFF84)
-                || (previous >= 0xFF8A && previous <= 0xFF8E);
-            const bool semiVoiced = previous >= 0xFF8A && previous <= 0xFF8E;
-            if ((c == 0xFF9E && !voiced) || (c == 0xFF9F && !semiVoiced))
-                ++badMarks;
-        } else if (c >= 0x80) {
-            ++otherWide;
-        }
-        previous = c;
-    }
-    return RareCharacters(bytes, candidate.encoding) + badMarks + (otherWide > 0 ? halfWidth : 0);
+    constexpr qsizetype kShortNote = 4096;
+    if (bytes.size() % 2 != 0 || bytes.size() > kShortNote)
+        return Candidate { order, {}, 1 };
+    return Read(order, order == Encoding::Utf16LEBare ? CharsetConverter::kUtf16LE : CharsetConverter::kUtf16BE, bytes, 0);
 }
 
-/// Only half-width katakana (and ASCII): in EUC-JP each of them is 8E and a
-/// byte, which Shift_JIS reads as kanji of one row only.
-bool HalfWidthOnly(QStringView text)
+/// UTF-16 without a byte-order mark and without ASCII (no NUL bytes): taken
+/// only when the other readings fail and one byte order reads as Japanese;
+/// in doubt when the other comes close.
+std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes, bool *doubtful)
 {
-    bool any = false;
-    for (const QChar c : text) {
-        if (IsHalfWidthKatakana(c.unicode()))
-            any = true;
-        else if (c.unicode() >= 0x80)
-            return false;
-    }
-    return any;
-}
-
-/// ICU's confidence (0 to 100) that the bytes are Shift_JIS and EUC-JP.
-std::pair<int, int> DetectorConfidence(QByteArrayView bytes)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UCharsetDetector, void (*)(UCharsetDetector *)> detector(ucsdet_open(&status), ucsdet_close);
-    if (U_FAILURE(status))
-        return { 0, 0 };
-    ucsdet_setText(detector.get(), bytes.data(), int32_t(qMin<qsizetype>(bytes.size(), INT32_MAX)), &status);
-    int32_t count = 0;
-    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
-    int shiftJis = 0;
-    int eucJp = 0;
-    for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
-        const QByteArrayView name(ucsdet_getName(matches[i], &status));
-        const int confidence = ucsdet_getConfidence(matches[i], &status);
-        if (name == "Shift_JIS")
-            shiftJis = qMax(shiftJis, confidence);
-        else if (name == "EUC-JP")
-            eucJp = qMax(eucJp, confidence);
-    }
-    return { shiftJis, eucJp };
-}
-
-/// Both Japanese encodings read the bytes: the detector decides when it has
-/// evidence (above 10, its score for "a few double-byte characters, nothing
-/// wrong"); otherwise the reading that looks less odd; Shift_JIS, what Windows
-/// writes, when nothing tells.
-const Candidate &Choose(QByteArrayView bytes, const Candidate &shiftJis, const Candidate &eucJp)
-{
-    const auto [shiftJisConfidence, eucJpConfidence] = DetectorConfidence(bytes);
-    if (qMax(shiftJisConfidence, eucJpConfidence) > 10 && shiftJisConfidence != eucJpConfidence)
-        return shiftJisConfidence > eucJpConfidence ? shiftJis : eucJp;
-    if (HalfWidthOnly(eucJp.decoded.text))
-        return eucJp;
-    return Oddity(bytes, eucJp) < Oddity(bytes, shiftJis) ? eucJp : shiftJis;
+    const Candidate littleEndian = ReadUtf16(Encoding::Utf16LEBare, bytes);
+    const Candidate bigEndian = ReadUtf16(Encoding::Utf16BEBare, bytes);
+    const Candidate *chosen = Likeliest({&littleEndian, &bigEndian}, doubtful);
+    // Kana and everyday kanji cost 4 to 8 a character; misreadings cost more.
+    if (!chosen || CostOf(*chosen) > 7.0 * double(qMin<qsizetype>(chosen->decoded.text.size(), 64 * 1024)))
+        return std::nullopt;
+    return *chosen;
 }
 
 } // namespace
 
 qsizetype ControlCount(QStringView text)
 {
+    // A final ^Z is the end-of-file mark of DOS editors: a text file's own.
+    if (text.endsWith(QChar(0x1A)))
+        text.chop(1);
     qsizetype count = 0;
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
@@ -178,25 +121,31 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
     const Candidate *chosen = &utf8Candidate;
     Candidate shiftJis { Encoding::ShiftJis, {} };
     Candidate eucJp { Encoding::EucJp, {} };
+    Candidate utf16LE { Encoding::Utf16LEBare, {}, 1 };
+    Candidate utf16BE { Encoding::Utf16BEBare, {}, 1 };
+    bool doubtful = false;
     if (!MostlyUtf8(utf8)) {
         // Errors are slow to go through, and a wrong reading is full of them:
         // each reading stops at its first error, and only when none reads
         // the bytes whole are errors counted, as far as a reading could win.
         shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, 0);
         eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes, 0);
-        if (shiftJis.errors == 0 && eucJp.errors == 0) {
-            chosen = &Choose(bytes, shiftJis, eucJp);
-        } else if (shiftJis.errors == 0) {
+        if (shiftJis.errors == 0 || eucJp.errors == 0) {
+            // UTF-16 without a mark and without ASCII reads cleanly as these too.
+            utf16LE = ReadUtf16(Encoding::Utf16LEBare, bytes);
+            utf16BE = ReadUtf16(Encoding::Utf16BEBare, bytes);
+            chosen = Likeliest({&shiftJis, &eucJp, &utf16LE, &utf16BE}, &doubtful);
+        } else if (std::optional<Candidate> utf16 = BareUtf16WithoutAscii(bytes, &doubtful)) {
+            shiftJis = std::move(*utf16);
             chosen = &shiftJis;
-        } else if (eucJp.errors == 0) {
-            chosen = &eucJp;
-        } else { // UTF-8, unless another reads it with less than half its errors
-            const qsizetype mostToWin = (utf8Candidate.errors - 1) / 2;
+        } else { // UTF-8, unless another reads it with less than a third of its errors
+            // (a third: the codes of the extended encodings read much junk as kanji).
+            const qsizetype mostToWin = (utf8Candidate.errors - 1) / 3;
             shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, mostToWin);
             eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes,
                          qMax<qsizetype>(0, qMin(mostToWin, shiftJis.errors - 1)));
             for (const Candidate *other : { &shiftJis, &eucJp })
-                if (2 * other->errors < utf8Candidate.errors && other->errors < chosen->errors)
+                if (3 * other->errors < utf8Candidate.errors && other->errors < chosen->errors)
                     chosen = other;
         }
     }
@@ -208,10 +157,32 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
     reading.encoding = chosen->encoding;
     reading.text = chosen->decoded.text;
     reading.errors = chosen->errors;
+    reading.doubtful = doubtful;
     const qsizetype controls = ControlCount(reading.text);
     // Control characters are what binary data holds and notes do not; a
     // reading with errors in more than one character of four is no text either.
     reading.notText = controls > 0 || (reading.errors >= 4 && reading.errors * 4 > reading.text.size());
+    return reading;
+}
+
+std::optional<Reading> ReadNarrowUtf8(QByteArrayView bytes)
+{
+    Candidate utf8 { Encoding::Utf8, CharsetConverter::DecodeUtf8(bytes) };
+    // Control characters are what binary data holds: such bytes stay UTF-8.
+    utf8.errors = ControlCount(utf8.decoded.text);
+    const Candidate shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, 0);
+    const Candidate eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes, 0);
+    const Candidate utf16LE = ReadUtf16(Encoding::Utf16LEBare, bytes);
+    const Candidate utf16BE = ReadUtf16(Encoding::Utf16BEBare, bytes);
+    bool doubtful = false;
+    const Candidate *chosen = Likeliest({&utf8, &shiftJis, &eucJp, &utf16LE, &utf16BE}, &doubtful);
+    if (!chosen || (chosen == &utf8 && !doubtful))
+        return std::nullopt;
+    Reading reading;
+    reading.encoding = chosen->encoding;
+    reading.text = chosen->decoded.text;
+    reading.doubtful = doubtful;
+    reading.notText = ControlCount(reading.text) > 0;
     return reading;
 }
 

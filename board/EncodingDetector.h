@@ -5,10 +5,13 @@
 
 #include <QByteArrayView>
 
+#include <optional>
+
 /// Which encoding a note is in when its bytes carry no byte-order mark and are
-/// not valid UTF-8: UTF-8 with a few broken sequences, Shift_JIS (CP932) or
-/// EUC-JP, chosen by which of them reads the bytes without errors and, when
-/// both Japanese encodings do, by ICU's character-set detector.
+/// not valid UTF-8: UTF-8 with a few broken sequences, Shift_JIS (CP932),
+/// EUC-JP or UTF-16 without its mark, chosen by which of them reads the bytes
+/// without errors and, when more than one does, by how likely each reading is
+/// as Japanese text.
 namespace EncodingDetector {
 
 struct Reading
@@ -17,10 +20,16 @@ struct Reading
     QString text;          // as read, line breaks untouched
     qsizetype errors = 0;  // sequences shown as U+FFFD, and control characters
     bool notText = false;  // no candidate explains the bytes
+    bool doubtful = false; // another reading came close
 };
 
 /// `utf8` is the caller's pass over the bytes as UTF-8.
 Reading Read(QByteArrayView bytes, const Utf8Scan &utf8);
+
+/// Valid UTF-8 made of two-byte sequences alone (accented Latin letters and
+/// symbols, no kana or kanji) is as often Shift_JIS or EUC-JP: the likeliest
+/// reading as a note, or nothing when that is UTF-8 beyond doubt.
+std::optional<Reading> ReadNarrowUtf8(QByteArrayView bytes);
 
 /// Characters that text files do not hold: C0 controls other than tab, line
 /// breaks and form feed, DEL and the C1 controls.

@@ -96,8 +96,9 @@ QChar TMainForm::LoadBoard()
     // Until the file has been read, what it holds has not been seen.
     forgetNote(BoardFile::Snapshot::Unreadable);
     BoardFile::Content content;
+    const std::optional<BoardFile::Encoding> written = std::exchange(m_written, std::nullopt);
     try {
-        content = BoardFile::Load();
+        content = written ? BoardFile::Load(*written) : BoardFile::Load();
     } catch (const NoteriaError &) {
         MainMemo->clear();
         throw;
@@ -173,7 +174,7 @@ void TMainForm::followBoardFile(bool written)
 
 void TMainForm::tellOfLosses()
 {
-    if (!(m_loaded.lossy || m_loaded.notText))
+    if (!(m_loaded.lossy || m_loaded.notText || m_loaded.doubtful))
         return;
     // Once for each note, not again when the same bytes are shown again.
     const size_t note = qHash(m_loaded.bytes);
@@ -204,6 +205,17 @@ void TMainForm::EditBtnClick()
 }
 
 namespace {
+
+/// Before a save writes another encoding than the note's own.
+bool AskSwitchEncoding(BoardFile::Encoding from, const QString &characters, BoardFile::Encoding to)
+{
+    const QString why = characters.isEmpty()
+        ? QStringLiteral("このメモは %1 のままでは保存できません。").arg(BoardFile::EncodingName(from))
+        : QStringLiteral("「%1」は %2 では保存できない文字です。").arg(characters, BoardFile::EncodingName(from));
+    return MessageBox(why + QStringLiteral("\n文字コードを %1 に変えて保存してよろしいですか？").arg(BoardFile::EncodingName(to)),
+                      QStringLiteral("文字コード変更確認"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+        == IDYES;
+}
 
 /// What the user is about to do to the file: the questions speak of it.
 enum class Act { Save, Delete };
@@ -315,8 +327,16 @@ void TMainForm::SaveBtnClick()
     if (!confirmOverwrite(text))
         return;
     // A failed save throws before the mode changes: the text stays in the editor.
-    if (!BoardFile::Save(text, m_loaded, [this] { return stillAsAgreed(int(Act::Save)); }))
+    const BoardFile::Encoding from = m_loaded.encoding;
+    const std::optional<BoardFile::Encoding> written = BoardFile::Save(
+        text, m_loaded,
+        [from](const QString &characters, BoardFile::Encoding to) {
+            return AskSwitchEncoding(from, characters, to);
+        },
+        [this] { return stillAsAgreed(int(Act::Save)); });
+    if (!written)
         return;
+    m_written = written;
     SetBoardMode(QLatin1Char('M'));
     LoadBoard();
 }

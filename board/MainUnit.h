@@ -183,6 +183,8 @@ private:
     BoardFile::Snapshot m_agreed;   // what a save or delete under way may replace
     std::optional<size_t> m_toldOfLosses;   // the note last told of, by its hash
     std::optional<QString> m_unshowable;    // why the file, changed while shown, cannot be shown
+    // The encoding the last save wrote: the note read back is read in it.
+    std::optional<BoardFile::Encoding> m_written;
     BoardWatcher *m_watcher = nullptr;
     // CloseTime on the monotonic clock: the deadline the countdown keeps.
     qint64 m_closeDeadlineMs = 0;

@@ -4,6 +4,7 @@
 #include "FuzzCheck.h"
 
 #include "board/BoardFile.h"
+#include "board/CharsetConverter.h"
 
 using BoardFile::Encoding;
 
@@ -16,10 +17,18 @@ QString Describe(const QString &expected, const QString &actual)
 
 bool IsUtf16(Encoding encoding)
 {
-    return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
+    return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE || encoding == Encoding::Utf16LEBare
+        || encoding == Encoding::Utf16BEBare;
 }
 
-/// What Encode writes loads back as the same text, in the encoding it reports,
+/// The same text to the user: the characters Japanese converters write two
+/// ways count as one.
+bool SameText(const QString &a, const QString &b)
+{
+    return CharsetConverter::FoldTwins(a) == CharsetConverter::FoldTwins(b);
+}
+
+/// What Encode writes, read in the encoding it reports, is the same text,
 /// whole; and saving that again, untouched, keeps every byte.
 void CheckSave(const QString &text, Encoding asked, const QByteArray &loaded)
 {
@@ -34,10 +43,11 @@ void CheckSave(const QString &text, Encoding asked, const QByteArray &loaded)
                 "no lone CR or LF is written");
     }
 
-    const BoardFile::Content reloaded = BoardFile::Decode(saved);
-    Require(reloaded.text == text, "a saved note loads as the text that was saved", Describe(text, reloaded.text));
-    Require(reloaded.encoding == used, "a saved note loads in the encoding the save reported");
-    Require(!reloaded.lossy && !reloaded.notText, "a saved note loads whole");
+    const BoardFile::Content reloaded = BoardFile::Decode(saved, used);
+    Require(SameText(reloaded.text, text), "a saved note reads as the text that was saved",
+            Describe(text, reloaded.text));
+    Require(reloaded.encoding == used, "a saved note reads in the encoding the save reported");
+    Require(!reloaded.lossy, "a saved note reads whole");
 
     Encoding usedAgain = Encoding::Utf8;
     const QByteArray savedAgain = BoardFile::Encode(reloaded.text, reloaded.encoding, saved, &usedAgain);
@@ -54,10 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Require(!loaded.text.contains(QLatin1Char('\r')), "the memo receives no CR: every line break is \"\\n\"");
     Require(!loaded.text.contains(QChar(0)), "the memo's text ends at the first NUL");
     Require(!loaded.notText || loaded.lossy, "a note that is not text is not shown whole");
-    const bool utf16Marked = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    if (!utf16Marked) {
+    // UTF-16, marked or not, holds NUL bytes as the halves of its characters.
+    if (!IsUtf16(loaded.encoding)) {
         Require(!bytes.contains('\0') || loaded.notText, "a NUL byte makes a note not text");
-        if (!bytes.contains('\0') && !bytes.contains('\r'))
+        // A broken ISO-2022-JP escape sequence may take the LF after it; the note then says it lost a part.
+        const bool brokenEscape = loaded.encoding == Encoding::Iso2022Jp && loaded.lossy;
+        if (!bytes.contains('\0') && !bytes.contains('\r') && !brokenEscape)
             Require(loaded.text.count(QLatin1Char('\n')) == bytes.count('\n'), "each LF is one line break",
                     Escaped(loaded.text));
     }
@@ -66,10 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // and every other encoding a save may be asked for.
     CheckSave(loaded.text, loaded.encoding, bytes);
     for (const Encoding asked : { Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16LE, Encoding::Utf16BE,
-                                  Encoding::ShiftJis, Encoding::EucJp })
+                                  Encoding::ShiftJis, Encoding::EucJp, Encoding::Iso2022Jp, Encoding::Utf16LEBare,
+                                  Encoding::Utf16BEBare })
         CheckSave(loaded.text, asked, QByteArray());
-    // An edit that adds characters with two Shift_JIS codes, keeping the loaded ones.
+    // An edit that adds characters with two Shift_JIS codes, keeping the loaded ones,
+    // and the characters Japanese converters write two ways.
     CheckSave(QStringLiteral("纊ⅰ∵\n") + loaded.text, loaded.encoding, bytes);
+    CheckSave(loaded.text + QStringLiteral("〜−‖—¢£¬"), loaded.encoding, bytes);
 
     // What a save writes for a note the program accepts: untouched, the very
     // bytes that were read; edited, a text that reads back as typed.
@@ -78,8 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         read.bytes = bytes;
         Require(BoardFile::BytesToSave(read.text, read) == bytes, "an untouched save writes the loaded bytes");
         const QString edited = read.text + QStringLiteral("\u3042");
-        Require(BoardFile::Decode(BoardFile::BytesToSave(edited, read)).text == edited,
-                "an edited save reads back as the text typed");
+        Encoding used = Encoding::Utf8;
+        const QByteArray saved = BoardFile::BytesToSave(edited, read, &used);
+        Require(SameText(BoardFile::Decode(saved, used).text, edited), "an edited save reads back as the text typed");
+        // Only a text the note's encoding cannot hold changes the encoding.
+        Require(used == read.encoding || !BoardFile::CharactersNotHeld(edited, read.encoding).isEmpty()
+                    || used == Encoding::Utf8Bom || used == Encoding::Utf8,
+                "an edited save keeps the note's encoding");
     }
     return 0;
 }

@@ -24,7 +24,8 @@ trap cleanup EXIT
 start_xvfb "$work" 800x600
 xvfb=$XVFB_PID
 
-for fixture in utf8.txt utf16le-bom.txt shiftjis-20.txt eucjp-20.txt eucjp-halfwidth.txt utf8-broken-tail.txt; do
+for fixture in utf8.txt utf16le-bom.txt shiftjis-20.txt eucjp-20.txt eucjp-halfwidth.txt utf8-broken-tail.txt \
+        iso2022jp-20.txt utf16le-bare.txt utf16be-bare.txt shiftjis-eof.txt; do
     folder="$work/${fixture%.*}"
     mkdir -p "$folder/config" "$folder/runtime"
     chmod 700 "$folder/runtime"

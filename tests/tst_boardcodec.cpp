@@ -1,6 +1,7 @@
 #include "board/BoardFile.h"
 #include "board/BoardFileNotice.h"
 #include "board/CharsetConverter.h"
+#include "platform/NoteriaError.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -66,6 +67,19 @@ private slots:
     void textTheEncodingCannotHold();
     void notice();
 
+    void twinsKeepTheEncoding_data();
+    void twinsKeepTheEncoding();
+    void editKeepsTheEncoding_data();
+    void editKeepsTheEncoding();
+    void controlBytesAreBytes_data();
+    void controlBytesAreBytes();
+    void shortNotes_data();
+    void shortNotes();
+    void charactersNotHeld_data();
+    void charactersNotHeld();
+    void lineLengthInCharacters_data();
+    void lineLengthInCharacters();
+
 private:
     std::unique_ptr<TestFolder> m_folder;
 };
@@ -110,6 +124,13 @@ void TestBoardCodec::notes_data()
     clean("EUC-JP, half-width katakana", Fixture("eucjp-halfwidth.txt"), kHalfWidth, Encoding::EucJp, "abc");
     clean("Shift_JIS, one word", Fixture("shiftjis-word.txt"), QStringLiteral("会議"), Encoding::ShiftJis, "abc");
     clean("EUC-JP, one word", Fixture("eucjp-word.txt"), QStringLiteral("会議"), Encoding::EucJp, "abc");
+    clean("ISO-2022-JP, 20 characters", Fixture("iso2022jp-20.txt"), kLines, Encoding::Iso2022Jp, "abc");
+    clean("UTF-16LE without BOM", Fixture("utf16le-bare.txt"), kLines, Encoding::Utf16LEBare,
+          Utf16(QStringLiteral("abc"), Encoding::Utf16LE));
+    clean("UTF-16BE without BOM", Fixture("utf16be-bare.txt"), kLines, Encoding::Utf16BEBare,
+          Utf16(QStringLiteral("abc"), Encoding::Utf16BE));
+    // The DOS end-of-file mark is part of a text file, kept as it was.
+    clean("Shift_JIS, ending in ^Z", Fixture("shiftjis-eof.txt"), kLines + QChar(0x1A), Encoding::ShiftJis, "abc");
     clean("UTF-8, one word", QStringLiteral("会議").toUtf8(), QStringLiteral("会議"), Encoding::Utf8, "abc");
     clean("empty", QByteArray(), QString(""), Encoding::Utf8, "abc");
 
@@ -211,8 +232,10 @@ void TestBoardCodec::codesWrittenOtherwise_data()
     QTest::addColumn<QByteArray>("converter");
     QTest::addColumn<int>("count");
 
-    QTest::newRow("Shift_JIS") << QByteArray(CharsetConverter::kShiftJis) << 398;
-    QTest::newRow("EUC-JP") << QByteArray(CharsetConverter::kEucJp) << 312;
+    // With the codes of Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms whose characters
+    // CP932 or EUC-JP have under another code (Shift_JIS 148, EUC-JP 1044).
+    QTest::newRow("Shift_JIS") << QByteArray(CharsetConverter::kShiftJis) << 546;
+    QTest::newRow("EUC-JP") << QByteArray(CharsetConverter::kEucJp) << 1356;
 }
 
 // Every two-byte code (and EUC-JP's three-byte ones): those that read as a
@@ -240,7 +263,10 @@ void TestBoardCodec::codesWrittenOtherwise()
         const auto written = CharsetConverter::Encode(converter.constData(), decoded.text);
         if (written && *written != code) {
             ++other;
-            QVERIFY2(leads.contains(code.front()), code.toHex().constData());
+            // The extended encodings' codes are found by the look-up, not by their lead.
+            QVERIFY2(leads.contains(code.front())
+                         || CharsetConverter::StartsCodeWrittenOtherwise(converter.constData(), code),
+                     code.toHex().constData());
         }
     }
     QCOMPARE(other, count);
@@ -253,7 +279,7 @@ void TestBoardCodec::textTheEncodingCannotHold_data()
     QTest::addColumn<Encoding>("savedAs");
 
     QTest::newRow("EUC-JP, emoji") << Fixture("eucjp-20.txt") << QStringLiteral("😀") << Encoding::Utf8;
-    QTest::newRow("Shift_JIS, wave dash") << Fixture("shiftjis-20.txt") << QStringLiteral("〜") << Encoding::Utf8;
+    QTest::newRow("Shift_JIS, yen sign") << Fixture("shiftjis-20.txt") << QStringLiteral("¥") << Encoding::Utf8;
     QTest::newRow("Shift_JIS, hangul") << Fixture("shiftjis-200.txt") << QStringLiteral("한") << Encoding::Utf8;
     // The mark stays with UTF-8: the note had one.
     QTest::newRow("UTF-8 with BOM, emoji") << Fixture("utf8-bom.txt") << QStringLiteral("😀") << Encoding::Utf8Bom;
@@ -287,10 +313,291 @@ void TestBoardCodec::notice()
     const QString lossy = BoardFile::LoadNotice(content);
     QVERIFY2(lossy.contains(kName) && lossy.contains(QStringLiteral("一部を表示できません")), qPrintable(lossy));
 
+    // A short note whose bytes read nearly as well in another encoding.
+    content = BoardFile::Decode(QByteArray::fromHex("bad1"));
+    QVERIFY(content.doubtful && !content.lossy);
+    const QString doubt = BoardFile::LoadNotice(content);
+    QVERIFY2(doubt.contains(kName) && doubt.contains(QStringLiteral("EUC-JP")), qPrintable(doubt));
+
     content = BoardFile::Decode(Fixture("binary-png.bin"));
     const QString notText = BoardFile::LoadNotice(content);
     QVERIFY2(notText.contains(kName) && notText.contains(QStringLiteral("テキストファイルではない")),
              qPrintable(notText));
+}
+
+void TestBoardCodec::twinsKeepTheEncoding_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("code"); // what the typed character is written as
+
+    struct Note
+    {
+        const char *name;
+        const char *fixture;
+        Encoding encoding;
+    };
+    const Note notes[] = {{"Shift_JIS", "shiftjis-20.txt", Encoding::ShiftJis},
+                          {"EUC-JP", "eucjp-20.txt", Encoding::EucJp},
+                          {"EUC-JP half-width", "eucjp-halfwidth.txt", Encoding::EucJp},
+                          {"ISO-2022-JP", "iso2022jp-20.txt", Encoding::Iso2022Jp}};
+    // Both characters of each pair, and the code each encoding has for the pair.
+    struct Pair
+    {
+        const char16_t *characters;
+        const char *shiftJis;
+        const char *eucJp;
+        const char *iso2022Jp;
+    };
+    const Pair pairs[] = {
+        {u"〜～", "8160", "a1c1", "1b2442 2141 1b2842"}, {u"−－", "817c", "a1dd", "1b2442 215d 1b2842"},
+        {u"‖∥", "8161", "a1c2", "1b2442 2142 1b2842"}, {u"—―", "815c", "a1bd", "1b2442 213d 1b2842"},
+        {u"¢￠", "8191", "a1f1", "1b2442 2171 1b2842"}, {u"£￡", "8192", "a1f2", "1b2442 2172 1b2842"},
+        {u"¬￢", "81ca", "a2cc", "1b2442 224c 1b2842"},
+    };
+    for (const Note &note : notes) {
+        for (const Pair &pair : pairs) {
+            for (int i = 0; i < 2; ++i) {
+                const QString typed = QString(QChar(pair.characters[i]));
+                const char *hex = note.encoding == Encoding::ShiftJis ? pair.shiftJis
+                    : note.encoding == Encoding::EucJp                ? pair.eucJp
+                                                                      : pair.iso2022Jp;
+                QTest::addRow("%s, U+%04X", note.name, unsigned(pair.characters[i]))
+                    << Fixture(note.fixture) << note.encoding << typed << QByteArray::fromHex(hex);
+            }
+        }
+    }
+}
+
+void TestBoardCodec::twinsKeepTheEncoding()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, code);
+    m_folder->writeFile(kName, file);
+    const BoardFile::Content loaded = BoardFile::Load();
+    QCOMPARE(loaded.encoding, encoding);
+
+    const QString edited = loaded.text + typed;
+    QCOMPARE(BoardFile::Save(edited, loaded), encoding);
+    const QByteArray saved = m_folder->readFile(kName);
+    QCOMPARE(saved.toHex(' '), (file + code).toHex(' '));
+    // Read back, the character is the one the encoding has: the pair reads as one.
+    const BoardFile::Content reloaded = BoardFile::Load();
+    QCOMPARE(reloaded.encoding, encoding);
+    QCOMPARE(CharsetConverter::FoldTwins(reloaded.text), CharsetConverter::FoldTwins(edited));
+    QVERIFY(!reloaded.lossy);
+}
+
+void TestBoardCodec::editKeepsTheEncoding_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("typed");
+
+    const QByteArray halfWidthEuc = Fixture("eucjp-halfwidth.txt");
+    QTest::newRow("EUC-JP half-width, x") << halfWidthEuc << Encoding::EucJp << QStringLiteral("x");
+    QTest::newRow("EUC-JP half-width, 。") << halfWidthEuc << Encoding::EucJp << QStringLiteral("。");
+    QTest::newRow("EUC-JP half-width, ﾃｽﾄ") << halfWidthEuc << Encoding::EucJp << QStringLiteral("\nﾃｽﾄ");
+    // ﾃｽﾄ。 in Shift_JIS is valid UTF-8 too (½ā B).
+    QTest::newRow("Shift_JIS ﾃｽﾄ, 。") << QByteArray::fromHex("c3bdc4") << Encoding::ShiftJis << QStringLiteral("。");
+    QTest::newRow("Shift_JIS half-width, ｱ") << Fixture("shiftjis-halfwidth.txt") << Encoding::ShiftJis
+                                             << QStringLiteral("ｱ");
+    QTest::newRow("EUC-JP word, ２") << Fixture("eucjp-word.txt") << Encoding::EucJp << QStringLiteral("２");
+    QTest::newRow("ISO-2022-JP, kanji") << Fixture("iso2022jp-20.txt") << Encoding::Iso2022Jp
+                                        << QStringLiteral("\n確認済み");
+    QTest::newRow("UTF-16LE without BOM, kanji") << Fixture("utf16le-bare.txt") << Encoding::Utf16LEBare
+                                                 << QStringLiteral("確認😀");
+}
+
+void TestBoardCodec::editKeepsTheEncoding()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, typed);
+    m_folder->writeFile(kName, file);
+    const BoardFile::Content loaded = BoardFile::Load();
+    QCOMPARE(loaded.encoding, encoding);
+
+    const QString edited = loaded.text + typed;
+    QCOMPARE(BoardFile::Save(edited, loaded), encoding);
+    const QByteArray saved = m_folder->readFile(kName);
+    // The old bytes stay as they were, the new ones follow in the same encoding.
+    QVERIFY2(saved.startsWith(file), qPrintable(saved.toHex(' ')));
+    // Loaded again as it would be at the next start, it reads as typed.
+    const BoardFile::Content reloaded = BoardFile::Load();
+    QCOMPARE(reloaded.text, edited);
+    QCOMPARE(reloaded.encoding, encoding);
+}
+
+void TestBoardCodec::controlBytesAreBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("abc"); // "abc" in the encoding
+
+    const QByteArray memoShiftJis = QByteArray::fromHex("83818382"); // メモ
+    const QByteArray desuShiftJis = QByteArray::fromHex("82c582b7"); // です
+    const QByteArray memoEuc = QByteArray::fromHex("a5e1a5e2");
+    const QByteArray desuEuc = QByteArray::fromHex("a4c7a4b9");
+    const QByteArray memoJis = QByteArray::fromHex("1b2442 2561 2562 1b2842");
+    const QByteArray desuJis = QByteArray::fromHex("1b2442 2447 2439 1b2842");
+    for (int control = 1; control < 0x80; ++control) {
+        if ((control >= 0x20 && control < 0x7F) || control == '\n' || control == '\r')
+            continue;
+        const char byte = char(control);
+        const QString text = QStringLiteral("メモ") + QChar(control) + QStringLiteral("です");
+        QTest::addRow("Shift_JIS, %02X", control)
+            << memoShiftJis + byte + desuShiftJis << Encoding::ShiftJis << text << QByteArray("abc");
+        QTest::addRow("EUC-JP, %02X", control) << memoEuc + byte + desuEuc << Encoding::EucJp << text << QByteArray("abc");
+        QTest::addRow("UTF-8, %02X", control) << text.toUtf8() << Encoding::Utf8 << text << QByteArray("abc");
+        QTest::addRow("UTF-16LE, %02X", control) << QByteArray("\xFF\xFE") + Utf16(text, Encoding::Utf16LE)
+                                                 << Encoding::Utf16LE << text
+                                                 << Utf16(QStringLiteral("abc"), Encoding::Utf16LE);
+        // Escape, shift out and shift in are ISO-2022-JP's own codes.
+        if (control != 0x1B && control != 0x0E && control != 0x0F)
+            QTest::addRow("ISO-2022-JP, %02X", control)
+                << memoJis + byte + desuJis << Encoding::Iso2022Jp << text << QByteArray("abc");
+    }
+}
+
+void TestBoardCodec::controlBytesAreBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, abc);
+    m_folder->writeFile(kName, file);
+
+    const BoardFile::Content loaded = BoardFile::Load();
+    QCOMPARE(loaded.text, text);
+    QCOMPARE(loaded.encoding, encoding);
+    // Untouched, the bytes go back as they came; edited, the control byte stays itself.
+    QCOMPARE(BoardFile::BytesToSave(loaded.text, loaded).toHex(' '), file.toHex(' '));
+    Encoding used = Encoding::Utf8Bom;
+    const QByteArray edited = BoardFile::Encode(loaded.text + QStringLiteral("abc"), encoding, file, &used);
+    QCOMPARE(used, encoding);
+    QCOMPARE(edited.toHex(' '), (file + abc).toHex(' '));
+}
+
+void TestBoardCodec::shortNotes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Encoding>("encoding");
+
+    // EUC-JP words whose bytes are half-width katakana in Shift_JIS too.
+    QTest::newRow("EUC-JP 済 (not ｺﾑ)") << QByteArray::fromHex("bad1") << QStringLiteral("済") << Encoding::EucJp;
+    QTest::newRow("EUC-JP 雨 (not ｱｫ)") << QByteArray::fromHex("b1ab") << QStringLiteral("雨") << Encoding::EucJp;
+    QTest::newRow("EUC-JP 電話 (not ﾅﾅﾏﾃ)") << QByteArray::fromHex("c5c5cfc3") << QStringLiteral("電話")
+                                          << Encoding::EucJp;
+    QTest::newRow("EUC-JP 〒100-0001 (not ｢ｩ100-0001)") << QByteArray::fromHex("a2a9") + "100-0001"
+                                                      << QStringLiteral("〒100-0001") << Encoding::EucJp;
+    QTest::newRow("Shift_JIS ﾃｽﾄ") << QByteArray::fromHex("c3bdc4") << QStringLiteral("ﾃｽﾄ") << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS ｶｲｷﾞ") << QByteArray::fromHex("b6b2b7de") << QStringLiteral("ｶｲｷﾞ")
+                                    << Encoding::ShiftJis;
+    // Valid UTF-8 as well (½ā B).
+    QTest::newRow("Shift_JIS ﾃｽﾄ。") << QByteArray::fromHex("c3bdc48142") << QStringLiteral("ﾃｽﾄ。")
+                                     << Encoding::ShiftJis;
+    QTest::newRow("UTF-8 café") << QByteArray("caf\xC3\xA9") << QStringLiteral("café") << Encoding::Utf8;
+    QTest::newRow("UTF-8 ¥100") << QByteArray("\xC2\xA5" "100") << QStringLiteral("¥100") << Encoding::Utf8;
+    // Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms: 﨑 and 髙 where CP932 and EUC-JP have no code.
+    QTest::newRow("Shift_JIS-2004 山﨑さん") << QByteArray::fromHex("8e52 9892 82b3 82f1") << QStringLiteral("山﨑さん")
+                                          << Encoding::ShiftJis;
+    QTest::newRow("EUC-JIS-2004 山﨑さん") << QByteArray::fromHex("bbb3 cff2 a4b5 a4f3") << QStringLiteral("山﨑さん")
+                                        << Encoding::EucJp;
+    QTest::newRow("eucJP-ms 髙橋さん") << QByteArray::fromHex("8ff4fb b6b6 a4b5 a4f3") << QStringLiteral("髙橋さん")
+                                     << Encoding::EucJp;
+    QTest::newRow("EUC-JP ①②③") << QByteArray::fromHex("ada1 ada2 ada3") << QStringLiteral("①②③")
+                                 << Encoding::EucJp;
+    QTest::newRow("ISO-2022-JP 会議") << QByteArray::fromHex("1b2442 3271 3544 1b2842") << QStringLiteral("会議")
+                                      << Encoding::Iso2022Jp;
+    QTest::newRow("UTF-16LE without BOM 会議") << Utf16(QStringLiteral("会議"), Encoding::Utf16LE)
+                                              << QStringLiteral("会議") << Encoding::Utf16LEBare;
+    QTest::newRow("UTF-16BE without BOM, memo") << Utf16(QStringLiteral("買い物\r\n牛乳"), Encoding::Utf16BE)
+                                               << QStringLiteral("買い物\n牛乳") << Encoding::Utf16BEBare;
+}
+
+void TestBoardCodec::shortNotes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QFETCH(Encoding, encoding);
+    m_folder->writeFile(kName, file);
+
+    const BoardFile::Content loaded = BoardFile::Load();
+    QCOMPARE(loaded.text, text);
+    QCOMPARE(loaded.encoding, encoding);
+    QVERIFY(!loaded.lossy && !loaded.notText);
+    // Untouched, the same bytes; encoded again over the note, the same bytes
+    // again, codes of the extended encodings kept.
+    QCOMPARE(BoardFile::BytesToSave(loaded.text, loaded), file);
+    QCOMPARE(BoardFile::Encode(loaded.text, encoding, file).toHex(' '), file.toHex(' '));
+    Encoding used = Encoding::Utf8Bom;
+    const QByteArray edited = BoardFile::Encode(loaded.text + QStringLiteral("。"), encoding, file, &used);
+    QCOMPARE(used, encoding);
+    QCOMPARE(BoardFile::Decode(edited, encoding).text, loaded.text + QStringLiteral("。"));
+    // ISO-2022-JP moves its escape sequences; the others add their bytes after the old ones.
+    if (encoding != Encoding::Iso2022Jp)
+        QVERIFY2(edited.startsWith(file), qPrintable(edited.toHex(' ')));
+}
+
+void TestBoardCodec::charactersNotHeld_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("notHeld");
+
+    QTest::newRow("twins are held") << QStringLiteral("〜−‖—¢£¬～－∥―￠￡￢") << Encoding::EucJp << QString();
+    QTest::newRow("emoji, each once, three at most")
+        << QStringLiteral("予定😀ok😀한¥🍣🍺") << Encoding::ShiftJis << QStringLiteral("😀한¥");
+    QTest::newRow("half-width katakana in ISO-2022-JP") << QStringLiteral("ﾃｽﾄ") << Encoding::Iso2022Jp
+                                                         << QStringLiteral("ﾃｽﾄ");
+    QTest::newRow("UTF-16 holds everything") << QStringLiteral("😀") << Encoding::Utf16LEBare << QString();
+}
+
+void TestBoardCodec::charactersNotHeld()
+{
+    QFETCH(QString, text);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, notHeld);
+    QCOMPARE(BoardFile::CharactersNotHeld(text, encoding), notHeld);
+}
+
+void TestBoardCodec::lineLengthInCharacters_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("fits");
+
+    const QString emoji = QStringLiteral("😀");
+    QTest::newRow("25 001 emoji") << emoji.repeated(25001) << true;
+    QTest::newRow("50 000 emoji") << emoji.repeated(50000) << true;
+    QTest::newRow("50 001 emoji") << emoji.repeated(50001) << false;
+    QTest::newRow("49 999 kanji and an emoji") << QStringLiteral("漢").repeated(49999) + emoji << true;
+    QTest::newRow("50 000 kanji and an emoji") << QStringLiteral("漢").repeated(50000) + emoji << false;
+}
+
+void TestBoardCodec::lineLengthInCharacters()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, fits);
+    const QString text = QStringLiteral("メモ\n") + line + QStringLiteral("\n以上");
+    m_folder->writeFile(kName, text.toUtf8());
+
+    QCOMPARE(BoardFile::ExceededLimit(text, text.toUtf8().size()),
+             fits ? BoardFile::Limit::None : BoardFile::Limit::LineLength);
+    if (fits) {
+        const BoardFile::Content loaded = BoardFile::Load();
+        QCOMPARE(loaded.text, text);
+        QCOMPARE(BoardFile::Save(loaded.text + QStringLiteral("!"), loaded), Encoding::Utf8);
+        QString saved = text + QStringLiteral("!");
+        QCOMPARE(m_folder->readFile(kName), saved.replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(NoteriaError, BoardFile::Load());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBoardCodec)

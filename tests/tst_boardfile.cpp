@@ -1,4 +1,5 @@
 #include "board/BoardFile.h"
+#include "board/CharsetConverter.h"
 #include "platform/NoteriaError.h"
 #include "support/TestFolder.h"
 
@@ -286,13 +287,14 @@ void TestBoardFile::encodes_data()
                                                           << QStringLiteral("お知らせ").toUtf8() << Encoding::Utf8;
     QTest::newRow("Shift_JIS asked and fits") << QStringLiteral("お知らせ\n表示") << Encoding::ShiftJis
                                               << kOshirase + "\r\n" + kHyouji << Encoding::ShiftJis;
-    // The same bytes in both; they load as UTF-8, and so that is what is reported.
+    // The same bytes in both: the note keeps its encoding.
     QTest::newRow("Shift_JIS asked, ASCII") << QStringLiteral("a\nb") << Encoding::ShiftJis
-                                            << QByteArray("a\r\nb") << Encoding::Utf8;
+                                            << QByteArray("a\r\nb") << Encoding::ShiftJis;
     QTest::newRow("fullwidth tilde fits Shift_JIS") << QStringLiteral("～") << Encoding::ShiftJis
                                                     << QByteArray::fromHex("8160") << Encoding::ShiftJis;
-    QTest::newRow("wave dash does not") << QStringLiteral("〜") << Encoding::ShiftJis
-                                        << QStringLiteral("〜").toUtf8() << Encoding::Utf8;
+    // What Linux input methods type for the wave dash takes the code Shift_JIS has for it.
+    QTest::newRow("wave dash takes the code of its twin") << QStringLiteral("〜") << Encoding::ShiftJis
+                                                          << QByteArray::fromHex("8160") << Encoding::ShiftJis;
     QTest::newRow("yen sign does not") << QStringLiteral("¥100") << Encoding::ShiftJis
                                        << QStringLiteral("¥100").toUtf8() << Encoding::Utf8;
     QTest::newRow("emoji does not") << QStringLiteral("予定😀") << Encoding::ShiftJis
@@ -309,7 +311,7 @@ void TestBoardFile::encodes()
     Encoding chosen = used == Encoding::Utf8 ? Encoding::ShiftJis : Encoding::Utf8;
     QCOMPARE(BoardFile::Encode(text, requested, &chosen), bytes);
     QCOMPARE(chosen, used);
-    QCOMPARE(BoardFile::Decode(bytes).text, text);
+    QCOMPARE(CharsetConverter::FoldTwins(BoardFile::Decode(bytes).text), CharsetConverter::FoldTwins(text));
 }
 
 void TestBoardFile::shiftJisRoundTrip_data()
@@ -348,7 +350,6 @@ void TestBoardFile::textShiftJisCannotHoldSavedAsUtf8_data()
 {
     QTest::addColumn<QString>("added");
 
-    QTest::newRow("wave dash") << QStringLiteral("〜");
     QTest::newRow("yen sign") << QStringLiteral("¥");
     QTest::newRow("emoji") << QStringLiteral("😀");
     QTest::newRow("hangul") << QStringLiteral("한");
@@ -619,7 +620,7 @@ void TestBoardFile::saveAndDeleteStopWhenTold()
         entriesWhenAsked = FolderEntries();
         return false;
     };
-    QVERIFY(!BoardFile::Save(QStringLiteral("new"), loaded, no));
+    QVERIFY(!BoardFile::Save(QStringLiteral("new"), loaded, {}, no));
     QCOMPARE(asked, 1);
     // Asked last: by then the new note was written beside the old one.
     QCOMPARE(entriesWhenAsked.size(), 2);
@@ -633,7 +634,7 @@ void TestBoardFile::saveAndDeleteStopWhenTold()
     QCOMPARE(asked, 2);
     QCOMPARE(m_folder->readFile(QStringLiteral("board.txt")), QByteArray("old"));
 
-    QCOMPARE(BoardFile::Save(QStringLiteral("new"), loaded, [] { return true; }), std::optional(Encoding::Utf8));
+    QCOMPARE(BoardFile::Save(QStringLiteral("new"), loaded, {}, [] { return true; }), std::optional(Encoding::Utf8));
     QCOMPARE(m_folder->readFile(QStringLiteral("board.txt")), QByteArray("new"));
     QVERIFY(BoardFile::Delete([] { return true; }));
     QVERIFY(FolderEntries().isEmpty());

@@ -512,13 +512,15 @@ void TestBoardModes::shiftJisNoteKeepsItsBytes()
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     QCOMPARE(board(), shiftJis);
 
-    // A character Shift_JIS cannot hold: the note is saved as UTF-8, nothing lost.
+    // A character Shift_JIS cannot hold: once the user agrees, the note is
+    // saved as UTF-8, nothing lost.
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->moveCursor(QTextCursor::End);
-    TypeText(form.MainMemo, QStringLiteral("\u301C"));
+    TypeText(form.MainMemo, QStringLiteral("😀"));
+    m_board.prompter->answer(IDYES);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
-    QCOMPARE(board(), QStringLiteral("表示ソフト\r\n予定\u301C").toUtf8());
-    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("表示ソフト\n予定\u301C"));
+    QCOMPARE(board(), QStringLiteral("表示ソフト\r\n予定😀").toUtf8());
+    QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("表示ソフト\n予定😀"));
 }
 
 void TestBoardModes::failedSaveKeepsEditModeAndOldFile()

@@ -1,0 +1,142 @@
+// Reads the held-out notes that bench/heldout/make-notes.py wrote, each through
+// the note decoder, and prints how often it named the encoding and gave the
+// text right, by encoding and kind of note, as Markdown; then every miss, and
+// whether the window would have told the user of it (a doubt or a loss).
+//
+//   bench_heldout FOLDER
+#include "board/BoardFile.h"
+#include "board/CharsetConverter.h"
+
+#include <QFile>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QString NameOf(BoardFile::Encoding encoding)
+{
+    switch (encoding) {
+    case BoardFile::Encoding::Utf8: return QStringLiteral("Utf8");
+    case BoardFile::Encoding::Utf8Bom: return QStringLiteral("Utf8Bom");
+    case BoardFile::Encoding::Utf16LE: return QStringLiteral("Utf16LE");
+    case BoardFile::Encoding::Utf16BE: return QStringLiteral("Utf16BE");
+    case BoardFile::Encoding::ShiftJis: return QStringLiteral("ShiftJis");
+    case BoardFile::Encoding::EucJp: return QStringLiteral("EucJp");
+    case BoardFile::Encoding::Iso2022Jp: return QStringLiteral("Iso2022Jp");
+    case BoardFile::Encoding::Utf16LEBare: return QStringLiteral("Utf16LEBare");
+    case BoardFile::Encoding::Utf16BEBare: return QStringLiteral("Utf16BEBare");
+    }
+    return QString();
+}
+
+struct Tally
+{
+    int notes = 0;
+    int right = 0;
+    int told = 0;   // wrong, but the window says so
+    int silent = 0; // wrong, and nothing said
+};
+
+void Print(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+}
+
+QString Percent(int part, int whole)
+{
+    return whole ? QString::number(100.0 * part / whole, 'f', 1) + QStringLiteral(" %") : QStringLiteral("–");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_heldout FOLDER\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QFile index(folder + QStringLiteral("/index.tsv"));
+    if (!index.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "no index.tsv in %s\n", argv[1]);
+        return 2;
+    }
+    const QStringList kinds = {QStringLiteral("word"), QStringLiteral("halfwidth"), QStringLiteral("sentence"),
+                               QStringLiteral("memo"), QStringLiteral("long"), QStringLiteral("extension")};
+    QStringList encodings;
+    QMap<QString, QMap<QString, Tally>> tallies;
+    QStringList misses;
+    QTextStream in(&index);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QStringList fields = in.readLine().split(u'\t');
+        if (fields.size() != 5)
+            continue;
+        const QString &file = fields[0], &label = fields[1], &expected = fields[2], &kind = fields[3];
+        const QString text = QString(fields[4]).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        QFile note(folder + u'/' + file);
+        if (!note.open(QIODevice::ReadOnly))
+            continue;
+        const BoardFile::Content content = BoardFile::Decode(note.readAll());
+        if (!encodings.contains(label))
+            encodings.append(label);
+        Tally &tally = tallies[label][kind];
+        ++tally.notes;
+        // The characters Japanese converters write two ways (〜 and ～) are one.
+        const bool sameText = CharsetConverter::FoldTwins(content.text) == CharsetConverter::FoldTwins(text);
+        const bool right = sameText && NameOf(content.encoding) == expected && !content.lossy;
+        const bool told = content.lossy || content.notText || content.doubtful;
+        if (right) {
+            ++tally.right;
+            if (content.doubtful)
+                misses.append(QStringLiteral("| %1 | %2 | %3 | right, told as a doubt |").arg(label, kind, text.left(24).replace(u'\n', u'⏎')));
+            continue;
+        }
+        ++(told ? tally.told : tally.silent);
+        misses.append(QStringLiteral("| %1 | %2 | %3 | %4 as %5%6 |")
+                          .arg(label, kind, text.left(24).replace(u'\n', u'⏎'),
+                               content.text.left(24).replace(u'\n', u'⏎'), NameOf(content.encoding),
+                               told ? QStringLiteral(", told") : QStringLiteral(", silent")));
+    }
+
+    Print(QStringLiteral("| encoding | %1 | all | wrong, told | wrong, silent |").arg(kinds.join(QStringLiteral(" | "))));
+    Print(QStringLiteral("|---|%1---:|---:|---:|").arg(QStringLiteral("---:|").repeated(kinds.size())));
+    Tally total;
+    for (const QString &label : encodings) {
+        QStringList cells;
+        Tally all;
+        for (const QString &kind : kinds) {
+            const Tally t = tallies[label].value(kind);
+            cells.append(t.notes ? QStringLiteral("%1 (%2)").arg(Percent(t.right, t.notes)).arg(t.notes)
+                                 : QStringLiteral("–"));
+            all.notes += t.notes;
+            all.right += t.right;
+            all.told += t.told;
+            all.silent += t.silent;
+        }
+        total.notes += all.notes;
+        total.right += all.right;
+        total.told += all.told;
+        total.silent += all.silent;
+        Print(QStringLiteral("| %1 | %2 | %3 (%4) | %5 | %6 |")
+                  .arg(label, cells.join(QStringLiteral(" | ")), Percent(all.right, all.notes))
+                  .arg(all.notes)
+                  .arg(all.told)
+                  .arg(all.silent));
+    }
+    Print(QStringLiteral("| all |%1 %2 (%3) | %4 | %5 |")
+              .arg(QStringLiteral(" |").repeated(kinds.size()), Percent(total.right, total.notes))
+              .arg(total.notes)
+              .arg(total.told)
+              .arg(total.silent));
+    Print(QString());
+    Print(QStringLiteral("| encoding | kind | note | read as |"));
+    Print(QStringLiteral("|---|---|---|---|"));
+    for (const QString &miss : misses)
+        Print(miss);
+    return 0;
+}

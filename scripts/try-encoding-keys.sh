@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Tries on a real X display that typing keeps the note's encoding: 〜 and −
+# typed into an EUC-JP note with xdotool and saved with Ctrl+S stay EUC-JP;
+# an emoji typed into a Shift_JIS note makes the save ask first (Enter takes
+# the default, No; then Yes by its access key writes UTF-8); a Shift_JIS note
+# ending in ^Z shows with no warning; a one-word note in doubt says so. Runs the program under its own Xvfb with
+# openbox and leaves screenshots to look at.
+#
+#   [NOTERIA_PROGRAM=path] scripts/try-encoding-keys.sh [screenshot folder, default ./encoding-keys]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib/xvfb.sh"
+shots=$(mkdir -p "${1:-encoding-keys}" && cd "${1:-encoding-keys}" && pwd)
+program=${NOTERIA_PROGRAM:-}
+fixtures="$root/tests/fixtures/boardcodec"
+
+"$root/scripts/deps.sh" xvfb openbox xdotool imagemagick
+if [ -z "$program" ]; then
+    build="$root/build/release"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$build" --target noteria -j "$(nproc)" >/dev/null
+    program="$build/app/noteria"
+fi
+
+start_desktop 1024x768
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LANG=ja_JP.UTF-8
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+shot() { import -window root "$shots/$1.png"; echo "screenshot: $shots/$1.png"; }
+failed=0
+fail() { echo "FAILED: $*" >&2; failed=1; }
+
+# Starts the program on `board.txt` in folder $1 and sets `window` and `app`.
+open_note() {
+    cd "$1"
+    "$program" &
+    app=$!
+    pids+=("$app")
+    window=""
+    # Up to 30 s: a debug build on a busy machine starts slowly.
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name 'ノテリア' 2>/dev/null | head -1) && [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "the window did not show" >&2; exit 1; }
+    sleep 1
+    xdotool windowactivate --sync "$window"
+}
+close_note() {
+    kill "$app" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+}
+
+# 1. EUC-JP: the wave dash and the minus of Linux input methods.
+mkdir -p "$work/euc" && cp "$fixtures/eucjp-20.txt" "$work/euc/board.txt"
+open_note "$work/euc"
+xdotool key --window "$window" Return
+sleep 0.5
+xdotool key --window "$window" ctrl+End
+xdotool type --window "$window" -- '〜−'
+sleep 0.5
+shot 1-eucjp-typed
+xdotool key --window "$window" ctrl+s
+sleep 1
+shot 2-eucjp-saved
+expected=$( (cat "$fixtures/eucjp-20.txt"; printf '\xa1\xc1\xa1\xdd') | od -An -tx1 | tr -d ' \n')
+actual=$(od -An -tx1 board.txt | tr -d ' \n')
+echo "EUC-JP note, last bytes: $(tail -c 4 board.txt | od -An -tx1)"
+[ "$actual" = "$expected" ] || fail "the EUC-JP note did not stay EUC-JP"
+close_note
+
+# 2. Shift_JIS and an emoji: the save asks; Enter is No, then Yes.
+mkdir -p "$work/sjis" && cp "$fixtures/shiftjis-20.txt" "$work/sjis/board.txt"
+open_note "$work/sjis"
+xdotool key --window "$window" Return
+sleep 0.5
+xdotool key --window "$window" ctrl+End
+xdotool type --window "$window" -- '😀'
+sleep 0.5
+xdotool key --window "$window" ctrl+s
+sleep 1
+shot 3-shiftjis-asks
+xdotool key Return
+sleep 0.5
+shot 4-shiftjis-after-no
+cmp -s board.txt "$fixtures/shiftjis-20.txt" || fail "No changed the Shift_JIS note"
+xdotool key --window "$window" ctrl+s
+sleep 1
+xdotool key alt+y
+sleep 1
+shot 5-shiftjis-after-yes
+echo "Shift_JIS note after Yes, last bytes: $(tail -c 4 board.txt | od -An -tx1)"
+[ "$(tail -c 4 board.txt | od -An -tx1 | tr -d ' \n')" = "f09f9880" ] || fail "Yes did not write UTF-8"
+close_note
+
+# 3. A Shift_JIS note that ends in ^Z, and the other new kinds of note.
+for fixture in shiftjis-eof.txt iso2022jp-20.txt utf16le-bare.txt; do
+    mkdir -p "$work/${fixture%.*}" && cp "$fixtures/$fixture" "$work/${fixture%.*}/board.txt"
+    open_note "$work/${fixture%.*}"
+    shot "6-${fixture%.*}"
+    close_note
+done
+
+# 4. A one-word EUC-JP note that reads nearly as well as Shift_JIS: the doubt
+# is told in a box before the window shows.
+mkdir -p "$work/doubt" && printf '\xba\xd1' >"$work/doubt/board.txt"
+cd "$work/doubt"
+"$program" >"$work/doubt.log" 2>&1 &
+app=$!
+pids+=("$app")
+sleep 8
+shot 7-eucjp-word-doubt
+xdotool key Return
+sleep 2
+shot 8-eucjp-word-shown
+close_note
+
+[ "$failed" -eq 0 ] && echo "OK"
+exit "$failed"

@@ -1,0 +1,240 @@
+// The note keeps its encoding when the user types into it, and a save that
+// would have to change it asks first. The real window on real files: keys
+// typed into the memo, Ctrl+S pressed, board.txt read byte for byte.
+#include "board/BoardFile.h"
+#include "board/BoardMemo.h"
+#include "board/MainUnit.h"
+#include "board/MemoText.h"
+#include "support/BoardWindowFixture.h"
+#include "support/TypeText.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTextCursor>
+
+using BoardFile::Encoding;
+
+Q_DECLARE_METATYPE(BoardFile::Encoding)
+
+namespace {
+
+const QString kBoard = QStringLiteral("board.txt");
+const QString kSwitchCaption = QStringLiteral("文字コード変更確認");
+constexpr unsigned kAskNoDefault = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
+
+QByteArray ReadBoard()
+{
+    QFile file(kBoard);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Fixture(const char *name)
+{
+    QFile file(QStringLiteral(NOTERIA_FIXTURES "/boardcodec/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s missing", name);
+    return file.readAll();
+}
+
+QList<ScriptedPrompter::Box> SwitchQuestions(const ScriptedPrompter &prompter)
+{
+    QList<ScriptedPrompter::Box> questions;
+    for (const ScriptedPrompter::Box &box : prompter.boxes()) {
+        if (box.caption == kSwitchCaption)
+            questions.append(box);
+    }
+    return questions;
+}
+
+} // namespace
+
+class TestBoardEncoding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typingKeepsTheEncoding_data();
+    void typingKeepsTheEncoding();
+    void characterTheEncodingLacksAsks_data();
+    void characterTheEncodingLacksAsks();
+    void endOfFileMarkKept();
+    void doubtIsTold();
+
+private:
+    /// Shows the note in `file`, opens edit mode, types `typed` at its end and
+    /// presses Ctrl+S.
+    TMainForm &typeAndSave(const QByteArray &file, const QString &typed);
+
+    BoardWindowFixture m_board;
+};
+
+void TestBoardEncoding::init()
+{
+    m_board.setUp(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+}
+
+void TestBoardEncoding::cleanup()
+{
+    m_board.tearDown();
+}
+
+TMainForm &TestBoardEncoding::typeAndSave(const QByteArray &file, const QString &typed)
+{
+    m_board.folder->writeFile(kBoard, file);
+    TMainForm &form = m_board.showFocused();
+    QTest::keyClick(form.MainMemo, Qt::Key_Return); // Enter opens edit mode
+    [&] { QVERIFY(form.isEditMode()); }();
+    form.MainMemo->moveCursor(QTextCursor::End);
+    TypeText(form.MainMemo, typed);
+    QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
+    return form;
+}
+
+void TestBoardEncoding::typingKeepsTheEncoding_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("written"); // the bytes that follow the old ones
+    QTest::addColumn<QString>("shown");      // what the memo shows after the save
+
+    const QByteArray euc = Fixture("eucjp-20.txt");
+    const QString eucText = QString::fromUtf8("お知らせ\n明日の会議は午後三時からです。資料は各自\n以上。\n");
+    // What Linux input methods type for the JIS wave dash and minus.
+    QTest::newRow("EUC-JP, wave dash") << euc << QStringLiteral("〜") << QByteArray::fromHex("a1c1")
+                                       << eucText + QStringLiteral("～");
+    QTest::newRow("EUC-JP, minus") << euc << QStringLiteral("−5") << QByteArray::fromHex("a1dd35")
+                                   << eucText + QStringLiteral("－5");
+    QTest::newRow("EUC-JP, dash and not sign") << euc << QStringLiteral("—¬") << QByteArray::fromHex("a1bda2cc")
+                                               << eucText + QStringLiteral("―￢");
+    const QByteArray halfWidth = Fixture("eucjp-halfwidth.txt");
+    const QString halfWidthText = QStringLiteral("ｱｼﾀ 10ｼﾞ ｶｲｷﾞ\nﾖﾛｼｸ ｵﾈｶﾞｲｼﾏｽ｡");
+    QTest::newRow("EUC-JP half-width, x") << halfWidth << QStringLiteral("x") << QByteArray("x")
+                                          << halfWidthText + QStringLiteral("x");
+    QTest::newRow("EUC-JP half-width, 。") << halfWidth << QStringLiteral("。") << QByteArray::fromHex("a1a3")
+                                           << halfWidthText + QStringLiteral("。");
+    QTest::newRow("Shift_JIS ﾃｽﾄ, 。") << QByteArray::fromHex("c3bdc4") << QStringLiteral("。")
+                                       << QByteArray::fromHex("8142") << QStringLiteral("ﾃｽﾄ。");
+    QTest::newRow("Shift_JIS, wave dash") << Fixture("shiftjis-20.txt") << QStringLiteral("〜")
+                                          << QByteArray::fromHex("8160") << eucText + QStringLiteral("～");
+    QTest::newRow("ISO-2022-JP, kanji and minus") << Fixture("iso2022jp-20.txt") << QStringLiteral("済−")
+                                                  << QByteArray::fromHex("1b2442 3a51 215d 1b2842")
+                                                  << eucText + QStringLiteral("済－");
+    QTest::newRow("UTF-16LE without BOM, emoji") << Fixture("utf16le-bare.txt") << QStringLiteral("😀")
+                                                 << QByteArray::fromHex("3dd8 00de") << eucText + QStringLiteral("😀");
+}
+
+void TestBoardEncoding::typingKeepsTheEncoding()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, shown);
+
+    TMainForm &form = typeAndSave(file, typed);
+    QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(u'|')));
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard().toHex(' '), (file + written).toHex(' '));
+    QCOMPARE(MemoText(form.MainMemo), shown);
+}
+
+void TestBoardEncoding::characterTheEncodingLacksAsks_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("named");    // the characters the question names
+    QTest::addColumn<QString>("encoding"); // the note's encoding, as the question names it
+    QTest::addColumn<int>("answer");
+
+    const QByteArray euc = Fixture("eucjp-20.txt");
+    const QByteArray shiftJis = Fixture("shiftjis-20.txt");
+    for (const int answer : {int(IDNO), int(IDYES)}) {
+        const char *word = answer == IDNO ? "No" : "Yes";
+        QTest::addRow("EUC-JP, emoji, %s", word) << euc << QStringLiteral("😀") << QStringLiteral("😀")
+                                                  << QStringLiteral("EUC-JP") << answer;
+        QTest::addRow("Shift_JIS, three of four, %s", word)
+            << shiftJis << QStringLiteral("〜😀한¥🍣") << QStringLiteral("😀한¥") << QStringLiteral("Shift_JIS")
+            << answer;
+        QTest::addRow("ISO-2022-JP, half-width katakana, %s", word)
+            << Fixture("iso2022jp-20.txt") << QStringLiteral("ﾃｽﾄ") << QStringLiteral("ﾃｽﾄ")
+            << QStringLiteral("ISO-2022-JP") << answer;
+    }
+}
+
+void TestBoardEncoding::characterTheEncodingLacksAsks()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    QFETCH(QString, encoding);
+    QFETCH(int, answer);
+
+    m_board.prompter->answer(answer);
+    TMainForm &form = typeAndSave(file, typed);
+    const auto questions = SwitchQuestions(*m_board.prompter);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().flags, kAskNoDefault);
+    const QString &question = questions.first().text;
+    QVERIFY2(question.contains(QStringLiteral("「") + named + QStringLiteral("」")) && question.contains(encoding)
+                 && question.contains(QStringLiteral("UTF-8")),
+             qPrintable(question));
+    QCOMPARE(m_board.prompter->boxes().size(), 1);
+
+    if (answer == IDNO) {
+        // Back to editing, the text as typed, the file as it was.
+        QVERIFY(form.isEditMode());
+        QVERIFY(MemoText(form.MainMemo).endsWith(typed));
+        QCOMPARE(ReadBoard(), file);
+        return;
+    }
+    QVERIFY(!form.isEditMode());
+    const QByteArray saved = ReadBoard();
+    QVERIFY2(saved.endsWith(typed.toUtf8()), qPrintable(saved.toHex(' ')));
+    QCOMPARE(BoardFile::Decode(saved).encoding, Encoding::Utf8);
+    QVERIFY(MemoText(form.MainMemo).endsWith(typed));
+}
+
+void TestBoardEncoding::endOfFileMarkKept()
+{
+    // A Shift_JIS note that ends in ^Z: shown without a warning, the mark kept.
+    const QByteArray file = Fixture("shiftjis-eof.txt");
+    m_board.folder->writeFile(kBoard, file);
+    TMainForm &form = m_board.showFocused();
+    QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(u'|')));
+    QVERIFY(MemoText(form.MainMemo).endsWith(QChar(0x1A)));
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QVERIFY(form.isEditMode());
+    form.MainMemo->moveCursor(QTextCursor::Start);
+    TypeText(form.MainMemo, QStringLiteral("済 "));
+    QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(u'|')));
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard().toHex(' '), (QByteArray::fromHex("8dcf20") + file).toHex(' '));
+}
+
+void TestBoardEncoding::doubtIsTold()
+{
+    // 済 in EUC-JP is ｺﾑ in Shift_JIS: shown as the likelier, and the doubt told once.
+    m_board.folder->writeFile(kBoard, QByteArray::fromHex("bad1"));
+    TMainForm &form = m_board.showFocused();
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("済"));
+    const QStringList texts = m_board.prompter->texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains(kBoard) && texts.first().contains(QStringLiteral("確かには判別できません"))
+                 && texts.first().contains(QStringLiteral("EUC-JP")),
+             qPrintable(texts.first()));
+    // Not again on entering edit mode; a save keeps the encoding.
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QCOMPARE(m_board.prompter->texts().size(), 1);
+    form.MainMemo->moveCursor(QTextCursor::End);
+    TypeText(form.MainMemo, QStringLiteral("み"));
+    QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard().toHex(' '), QByteArray::fromHex("bad1 a4df").toHex(' '));
+    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("済み"));
+}
+
+QTEST_MAIN(TestBoardEncoding)
+#include "tst_boardencoding.moc"
