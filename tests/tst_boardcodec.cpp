@@ -502,6 +502,14 @@ void TestBoardCodec::shortNotes_data()
     // Valid UTF-8 as well (½ā B).
     QTest::newRow("Shift_JIS ﾃｽﾄ。") << QByteArray::fromHex("c3bdc48142") << QStringLiteral("ﾃｽﾄ。")
                                      << Encoding::ShiftJis;
+    // Half-width katakana bound to the kana before them (ｰ, small kana, ﾝ, sound
+    // marks): not the two kanji the same bytes are in EUC-JP.
+    QTest::newRow("Shift_JIS ｺｰﾋｰ (not 紺飽)") << QByteArray::fromHex("bab0cbb0") << QStringLiteral("ｺｰﾋｰ")
+                                            << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS ｼｮｳﾕ (not 汐閣)") << QByteArray::fromHex("bcaeb3d5") << QStringLiteral("ｼｮｳﾕ")
+                                            << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS ｺﾞﾊﾝ (not 剤保)") << QByteArray::fromHex("badecadd") << QStringLiteral("ｺﾞﾊﾝ")
+                                            << Encoding::ShiftJis;
     QTest::newRow("UTF-8 café") << QByteArray("caf\xC3\xA9") << QStringLiteral("café") << Encoding::Utf8;
     QTest::newRow("UTF-8 ¥100") << QByteArray("\xC2\xA5" "100") << QStringLiteral("¥100") << Encoding::Utf8;
     // Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms: 﨑 and 髙 where CP932 and EUC-JP have no code.
