@@ -96,7 +96,46 @@ std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes, bool *doubt
     return *chosen;
 }
 
+bool IsAsciiLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+/// ASCII that reads as no word a note holds: signs that short notes do not
+/// use, punctuation that opens the note or runs into the next word (",oir",
+/// "o,ri").
+bool OddAscii(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const char next = i + 1 < bytes.size() ? bytes[i + 1] : ' ';
+        if (QByteArrayView("^~`|{}[]_\\<>\"").contains(c))
+            return true;
+        const bool punctuation = !IsAsciiLetterOrDigit(c) && c != ' ';
+        const bool joins = c == '-' || c == '/' || c == '.' || c == ':' || c == '\''; // 2-3, 1/2, 9:30, it's
+        if (punctuation && (i == 0 || (!joins && IsAsciiLetterOrDigit(next))))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool AsciiMayBeUtf16(QByteArrayView bytes)
+{
+    // Longer UTF-16 notes hold a blank or a line break, a NUL byte as UTF-16;
+    // and a few kanji are seldom all printable bytes.
+    constexpr qsizetype kFewWords = 16;
+    if (bytes.size() < 2 || bytes.size() > kFewWords || bytes.size() % 2 != 0 || !OddAscii(bytes))
+        return false;
+    // Kana and kanji of JIS level 1 cost at most 8 a character.
+    for (const Encoding order : {Encoding::Utf16LEBare, Encoding::Utf16BEBare}) {
+        const Candidate utf16 = ReadUtf16(order, bytes);
+        if (utf16.errors == 0 && CostOf(utf16) <= 8.0 * double(utf16.decoded.text.size()))
+            return true;
+    }
+    return false;
+}
 
 qsizetype ControlCount(QStringView text)
 {

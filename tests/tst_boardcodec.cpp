@@ -510,6 +510,9 @@ void TestBoardCodec::shortNotes_data()
                                             << Encoding::ShiftJis;
     QTest::newRow("Shift_JIS ｺﾞﾊﾝ (not 剤保)") << QByteArray::fromHex("badecadd") << QStringLiteral("ｺﾞﾊﾝ")
                                             << Encoding::ShiftJis;
+    // Digits are ASCII, not CJK signs in UTF-16.
+    QTest::newRow("ASCII 1000 (not 〱〰)") << QByteArray("1000") << QStringLiteral("1000") << Encoding::Utf8;
+    QTest::newRow("ASCII 2020 (not 〲〲)") << QByteArray("2020") << QStringLiteral("2020") << Encoding::Utf8;
     QTest::newRow("UTF-8 café") << QByteArray("caf\xC3\xA9") << QStringLiteral("café") << Encoding::Utf8;
     QTest::newRow("UTF-8 ¥100") << QByteArray("\xC2\xA5" "100") << QStringLiteral("¥100") << Encoding::Utf8;
     // Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms: 﨑 and 髙 where CP932 and EUC-JP have no code.
