@@ -90,9 +90,15 @@ std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes, bool *doubt
     const Candidate littleEndian = ReadUtf16(Encoding::Utf16LEBare, bytes);
     const Candidate bigEndian = ReadUtf16(Encoding::Utf16BEBare, bytes);
     const Candidate *chosen = Likeliest({&littleEndian, &bigEndian}, doubtful);
-    // Kana and everyday kanji cost 4 to 8 a character; misreadings cost more.
-    if (!chosen || CostOf(*chosen) > 7.0 * double(qMin<qsizetype>(chosen->decoded.text.size(), 64 * 1024)))
+    // Kana and everyday kanji cost 4 to 7 a character, other kanji of JIS
+    // level 1 8; misreadings cost more. A word of the dearer kanji is taken,
+    // and told as a doubt.
+    if (!chosen)
         return std::nullopt;
+    const double perCharacter = CostOf(*chosen) / double(qMax<qsizetype>(1, qMin<qsizetype>(chosen->decoded.text.size(), 64 * 1024)));
+    if (perCharacter > 8.0)
+        return std::nullopt;
+    *doubtful = *doubtful || perCharacter > 7.0;
     return *chosen;
 }
 

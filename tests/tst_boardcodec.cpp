@@ -528,6 +528,11 @@ void TestBoardCodec::shortNotes_data()
                                       << Encoding::Iso2022Jp;
     QTest::newRow("UTF-16LE without BOM 会議") << Utf16(QStringLiteral("会議"), Encoding::Utf16LE)
                                               << QStringLiteral("会議") << Encoding::Utf16LEBare;
+    // Kanji of JIS level 1 without ASCII: broken UTF-8 otherwise.
+    QTest::newRow("UTF-16LE without BOM 布団") << Utf16(QStringLiteral("布団"), Encoding::Utf16LE)
+                                              << QStringLiteral("布団") << Encoding::Utf16LEBare;
+    QTest::newRow("UTF-16BE without BOM 送迎") << Utf16(QStringLiteral("送迎"), Encoding::Utf16BE)
+                                              << QStringLiteral("送迎") << Encoding::Utf16BEBare;
     QTest::newRow("UTF-16BE without BOM, memo") << Utf16(QStringLiteral("買い物\r\n牛乳"), Encoding::Utf16BE)
                                                << QStringLiteral("買い物\n牛乳") << Encoding::Utf16BEBare;
 }
