@@ -192,7 +192,7 @@ Content Decode8Bit(QByteArrayView bytes)
         content.notText = content.notText || TooManyErrors(utf8.errors, utf8.text.size());
         // A word or two of UTF-16 may be ASCII bytes: shown as ASCII, in doubt
         // when that reads oddly.
-        content.doubtful = !marked && !HasNonAscii(bytes) && EncodingDetector::AsciiMayBeUtf16(bytes);
+        content.doubtful = !marked && EncodingDetector::AsciiMayBeUtf16(bytes);
         return content;
     }
     // Only here, for bytes that are neither marked nor UTF-8, does the detector run.

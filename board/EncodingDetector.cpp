@@ -4,6 +4,7 @@
 
 #include "board/JapaneseLikelihood.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 
@@ -132,7 +133,9 @@ bool AsciiMayBeUtf16(QByteArrayView bytes)
     // Longer UTF-16 notes hold a blank or a line break, a NUL byte as UTF-16;
     // and a few kanji are seldom all printable bytes.
     constexpr qsizetype kFewWords = 16;
-    if (bytes.size() < 2 || bytes.size() > kFewWords || bytes.size() % 2 != 0 || !OddAscii(bytes))
+    if (bytes.size() < 2 || bytes.size() > kFewWords || bytes.size() % 2 != 0)
+        return false;
+    if (std::any_of(bytes.begin(), bytes.end(), [](char b) { return b < 0x20 || b > 0x7E; }) || !OddAscii(bytes))
         return false;
     // Kana and kanji of JIS level 1 cost at most 8 a character.
     for (const Encoding order : {Encoding::Utf16LEBare, Encoding::Utf16BEBare}) {
