@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -65,8 +66,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no index.tsv in %s\n", argv[1]);
         return 2;
     }
-    const QStringList kinds = {QStringLiteral("word"), QStringLiteral("halfwidth"), QStringLiteral("sentence"),
-                               QStringLiteral("memo"), QStringLiteral("long"), QStringLiteral("extension")};
+    // The kinds of the first sets in this order; those of other sets as they come.
+    QStringList kinds = {QStringLiteral("word"), QStringLiteral("halfwidth"), QStringLiteral("sentence"),
+                         QStringLiteral("memo"), QStringLiteral("long"), QStringLiteral("extension")};
+    const qsizetype knownKinds = kinds.size();
     QStringList encodings;
     QMap<QString, QMap<QString, Tally>> tallies;
     QStringList misses;
@@ -81,15 +84,20 @@ int main(int argc, char **argv)
         QFile note(folder + u'/' + file);
         if (!note.open(QIODevice::ReadOnly))
             continue;
-        const BoardFile::Content content = BoardFile::Decode(note.readAll());
+        const QByteArray bytes = note.readAll();
+        const BoardFile::Content content = BoardFile::Decode(bytes);
         if (!encodings.contains(label))
             encodings.append(label);
+        if (!kinds.contains(kind))
+            kinds.append(kind);
         Tally &tally = tallies[label][kind];
         ++tally.notes;
         // The characters Japanese converters write two ways (〜 and ～) are one.
         const bool sameText = CharsetConverter::FoldTwins(content.text) == CharsetConverter::FoldTwins(text);
         const bool right = sameText && NameOf(content.encoding) == expected && !content.lossy;
         const bool told = content.lossy || content.notText || content.doubtful;
+        // UTF-16 whose bytes are all printable ASCII: the same file as an ASCII note.
+        const bool asciiBytes = std::all_of(bytes.begin(), bytes.end(), [](char b) { return b >= 0x20 && b < 0x7F; });
         if (right) {
             ++tally.right;
             if (content.doubtful)
@@ -97,12 +105,21 @@ int main(int argc, char **argv)
             continue;
         }
         ++(told ? tally.told : tally.silent);
-        misses.append(QStringLiteral("| %1 | %2 | %3 | %4 as %5%6 |")
+        misses.append(QStringLiteral("| %1 | %2 | %3 | %4 as %5%6")
                           .arg(label, kind, text.left(24).replace(u'\n', u'⏎'),
                                content.text.left(24).replace(u'\n', u'⏎'), NameOf(content.encoding),
-                               told ? QStringLiteral(", told") : QStringLiteral(", silent")));
+                               told ? QStringLiteral(", told") : QStringLiteral(", silent"))
+                          + (asciiBytes ? QStringLiteral(" (ASCII bytes)") : QString()) + QStringLiteral(" |"));
     }
 
+    // Kinds of the first sets that this set does not have are left out.
+    for (qsizetype k = knownKinds - 1; k >= 0; --k) {
+        bool any = false;
+        for (const QString &label : encodings)
+            any = any || tallies[label].value(kinds[k]).notes > 0;
+        if (!any)
+            kinds.removeAt(k);
+    }
     Print(QStringLiteral("| encoding | %1 | all | wrong, told | wrong, silent |").arg(kinds.join(QStringLiteral(" | "))));
     Print(QStringLiteral("|---|%1---:|---:|---:|").arg(QStringLiteral("---:|").repeated(kinds.size())));
     Tally total;

@@ -90,7 +90,8 @@ bool LooksIso2022Jp(QByteArrayView bytes)
 
 /// Bytes UTF-16 without its mark may be: NUL bytes (the high half of ASCII,
 /// line breaks included, or the low half of a character such as U+3000); or
-/// bytes all below 0x80 with every other one 0x30, as kana alone give.
+/// bytes all below 0x80 with every other one 0x30, as kana alone give (the
+/// others hiragana or CJK punctuation: "1000" is a number, not 〱〰).
 bool MayBeBareUtf16(QByteArrayView bytes)
 {
     if (bytes.size() < 2 || bytes.size() % 2 != 0)
@@ -107,7 +108,8 @@ bool MayBeBareUtf16(QByteArrayView bytes)
     if (high < 0)
         return false;
     for (qsizetype i = 0; i < bytes.size(); i += 2) {
-        if (uchar(bytes[i + high]) != 0x30 || uchar(bytes[i + 1 - high]) >= 0x80)
+        const uchar low = uchar(bytes[i + 1 - high]);
+        if (uchar(bytes[i + high]) != 0x30 || low >= 0x80 || (low >= 0x20 && low <= 0x40))
             return false;
     }
     return true;
@@ -188,6 +190,9 @@ Content Decode8Bit(QByteArrayView bytes)
         content.text = utf8.text;
         content.lossy = content.lossy || utf8.errors > 0;
         content.notText = content.notText || TooManyErrors(utf8.errors, utf8.text.size());
+        // A word or two of UTF-16 may be ASCII bytes: shown as ASCII, in doubt
+        // when that reads oddly.
+        content.doubtful = !marked && EncodingDetector::AsciiMayBeUtf16(bytes);
         return content;
     }
     // Only here, for bytes that are neither marked nor UTF-8, does the detector run.

@@ -4,6 +4,7 @@
 
 #include "board/JapaneseLikelihood.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 
@@ -90,13 +91,60 @@ std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes, bool *doubt
     const Candidate littleEndian = ReadUtf16(Encoding::Utf16LEBare, bytes);
     const Candidate bigEndian = ReadUtf16(Encoding::Utf16BEBare, bytes);
     const Candidate *chosen = Likeliest({&littleEndian, &bigEndian}, doubtful);
-    // Kana and everyday kanji cost 4 to 8 a character; misreadings cost more.
-    if (!chosen || CostOf(*chosen) > 7.0 * double(qMin<qsizetype>(chosen->decoded.text.size(), 64 * 1024)))
+    // Kana and everyday kanji cost 4 to 7 a character, other kanji of JIS
+    // level 1 8; misreadings cost more. A word of the dearer kanji is taken,
+    // and told as a doubt.
+    if (!chosen)
         return std::nullopt;
+    const double perCharacter = CostOf(*chosen) / double(qMax<qsizetype>(1, qMin<qsizetype>(chosen->decoded.text.size(), 64 * 1024)));
+    if (perCharacter > 8.0)
+        return std::nullopt;
+    *doubtful = *doubtful || perCharacter > 7.0;
     return *chosen;
 }
 
+bool IsAsciiLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+/// ASCII that reads as no word a note holds: signs that short notes do not
+/// use, punctuation that opens the note or runs into the next word (",oir",
+/// "o,ri").
+bool OddAscii(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const char next = i + 1 < bytes.size() ? bytes[i + 1] : ' ';
+        if (QByteArrayView("^~`|{}[]_\\<>\"").contains(c))
+            return true;
+        const bool punctuation = !IsAsciiLetterOrDigit(c) && c != ' ';
+        const bool joins = c == '-' || c == '/' || c == '.' || c == ':' || c == '\''; // 2-3, 1/2, 9:30, it's
+        if (punctuation && (i == 0 || (!joins && IsAsciiLetterOrDigit(next))))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool AsciiMayBeUtf16(QByteArrayView bytes)
+{
+    // Longer UTF-16 notes hold a blank or a line break, a NUL byte as UTF-16;
+    // and a few kanji are seldom all printable bytes.
+    constexpr qsizetype kFewWords = 16;
+    if (bytes.size() < 2 || bytes.size() > kFewWords || bytes.size() % 2 != 0)
+        return false;
+    if (std::any_of(bytes.begin(), bytes.end(), [](char b) { return b < 0x20 || b > 0x7E; }) || !OddAscii(bytes))
+        return false;
+    // Kana and kanji of JIS level 1 cost at most 8 a character.
+    for (const Encoding order : {Encoding::Utf16LEBare, Encoding::Utf16BEBare}) {
+        const Candidate utf16 = ReadUtf16(order, bytes);
+        if (utf16.errors == 0 && CostOf(utf16) <= 8.0 * double(utf16.decoded.text.size()))
+            return true;
+    }
+    return false;
+}
 
 qsizetype ControlCount(QStringView text)
 {

@@ -31,6 +31,13 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8);
 /// reading as a note, or nothing when that is UTF-8 beyond doubt.
 std::optional<Reading> ReadNarrowUtf8(QByteArrayView bytes);
 
+/// Plain ASCII bytes that are as well a word or two of UTF-16 without its
+/// mark: the UTF-16 reading is Japanese text and the ASCII one no plain text
+/// (",oir" is 漬物 in UTF-16LE; "su", a word, stays beyond doubt). Such notes
+/// stay ASCII, as a save in UTF-16 would change an ASCII file; the window
+/// tells the doubt. Only notes of at most a few words are looked at.
+bool AsciiMayBeUtf16(QByteArrayView bytes);
+
 /// Characters that text files do not hold: C0 controls other than tab, line
 /// breaks and form feed, DEL and the C1 controls.
 qsizetype ControlCount(QStringView text);

@@ -111,6 +111,22 @@ double HalfWidthOddity(char16_t previous, char16_t c)
     return 0;
 }
 
+/// What a half-width katakana costs in a note of them: less where it can only
+/// be a kana bound to the one before (a sound mark, ｰ, a small kana after the
+/// kana it follows, ﾝ ending a syllable), which a misreading of two-byte
+/// codes seldom makes.
+double HalfWidthCost(char16_t previous, char16_t c)
+{
+    const bool afterKana = IsHalfWidthKana(previous) && previous >= 0xFF66;
+    if ((c == 0xFF9E && TakesVoicedMark(previous)) || (c == 0xFF9F && TakesSemiVoicedMark(previous)))
+        return 2.0;
+    if (afterKana && (c == 0xFF70 || (c >= 0xFF67 && c <= 0xFF6E && TakesSmallKana(previous, c))))
+        return 2.5;
+    if (afterKana && c == 0xFF9D && previous != 0xFF9D)
+        return 3.0;
+    return 4.2;
+}
+
 } // namespace
 
 double Cost(QStringView text)
@@ -147,8 +163,7 @@ double Cost(QStringView text)
         } else if (IsCommonPunctuation(c)) {
             cost += 4.5;
         } else if (IsHalfWidthKana(c)) {
-            const bool mark = (c == 0xFF9E && TakesVoicedMark(previous)) || (c == 0xFF9F && TakesSemiVoicedMark(previous));
-            cost += otherJapanese ? 10 : mark ? 2.0 : 4.2;
+            cost += otherJapanese ? 10 : HalfWidthCost(previous, c);
             cost += HalfWidthOddity(previous, c);
             if (IsAsciiLetter(previous))
                 cost += 3;

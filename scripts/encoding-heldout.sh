@@ -2,13 +2,14 @@
 # The note decoder on notes kept apart from those it was tuned on, written in
 # every encoding a note may come in: prints the share read right by encoding
 # and kind of note, and every miss (Markdown, as in docs/encodings.md). The
-# notes are bench/heldout/notes-final.txt (never used to tune it), or the set
-# given (bench/heldout/notes.txt: the first held-out set, looked at while tuning).
+# notes are bench/heldout2/notes.txt (the second held-out set), or the set
+# given (bench/heldout/notes.txt and notes-final.txt: the first sets, both
+# looked at while tuning).
 #
 #   scripts/encoding-heldout.sh [notes file] [build folder, default build/heldout]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-set_file=${1:-$root/bench/heldout/notes-final.txt}
+set_file=${1:-$root/bench/heldout2/notes.txt}
 build=${2:-$root/build/heldout}
 
 "$root/scripts/deps.sh" libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev

@@ -3,7 +3,9 @@
 # typed into an EUC-JP note with xdotool and saved with Ctrl+S stay EUC-JP;
 # an emoji typed into a Shift_JIS note makes the save ask first (Enter takes
 # the default, No; then Yes by its access key writes UTF-8); a Shift_JIS note
-# ending in ^Z shows with no warning; a one-word note in doubt says so. Runs the program under its own Xvfb with
+# ending in ^Z shows with no warning; a one-word note in doubt says so, and so
+# does ASCII that is a word of UTF-16 without a mark (",oir", 漬物); ｺｰﾋｰ in
+# Shift_JIS shows as such; "2020" shows with no box. Runs the program under its own Xvfb with
 # openbox and leaves screenshots to look at.
 #
 #   [NOTERIA_PROGRAM=path] scripts/try-encoding-keys.sh [screenshot folder, default ./encoding-keys]
@@ -23,6 +25,7 @@ if [ -z "$program" ]; then
 fi
 
 start_desktop 1024x768
+sleep 2 # openbox takes the screen first
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LANG=ja_JP.UTF-8
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -113,6 +116,30 @@ shot 7-eucjp-word-doubt
 xdotool key Return
 sleep 2
 shot 8-eucjp-word-shown
+close_note
+
+# 5. ASCII that is 漬物 in UTF-16LE: shown as ASCII, the doubt told; ｺｰﾋｰ in
+# Shift_JIS (紺飽 in EUC-JP): shown as ｺｰﾋｰ, a close call told too.
+mkdir -p "$work/ascii" "$work/coffee"
+printf ',oir' >"$work/ascii/board.txt"
+printf '\xba\xb0\xcb\xb0' >"$work/coffee/board.txt"
+for name in ascii coffee; do
+    cd "$work/$name"
+    "$program" >"$work/$name.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    sleep 8
+    shot "9-$name-doubt"
+    xdotool key Return
+    sleep 2
+    shot "10-$name-shown"
+    close_note
+done
+# "2020" is a number, not UTF-16: shown at once, with no box.
+mkdir -p "$work/number" && printf '2020' >"$work/number/board.txt"
+open_note "$work/number"
+shot 11-number
+[ "$(xdotool search --onlyvisible --name 'ノテリア' | wc -l)" -eq 1 ] || fail "a box was shown over the number note"
 close_note
 
 [ "$failed" -eq 0 ] && echo "OK"

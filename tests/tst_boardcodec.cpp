@@ -502,6 +502,17 @@ void TestBoardCodec::shortNotes_data()
     // Valid UTF-8 as well (½ā B).
     QTest::newRow("Shift_JIS ﾃｽﾄ。") << QByteArray::fromHex("c3bdc48142") << QStringLiteral("ﾃｽﾄ。")
                                      << Encoding::ShiftJis;
+    // Half-width katakana bound to the kana before them (ｰ, small kana, ﾝ, sound
+    // marks): not the two kanji the same bytes are in EUC-JP.
+    QTest::newRow("Shift_JIS ｺｰﾋｰ (not 紺飽)") << QByteArray::fromHex("bab0cbb0") << QStringLiteral("ｺｰﾋｰ")
+                                            << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS ｼｮｳﾕ (not 汐閣)") << QByteArray::fromHex("bcaeb3d5") << QStringLiteral("ｼｮｳﾕ")
+                                            << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS ｺﾞﾊﾝ (not 剤保)") << QByteArray::fromHex("badecadd") << QStringLiteral("ｺﾞﾊﾝ")
+                                            << Encoding::ShiftJis;
+    // Digits are ASCII, not CJK signs in UTF-16.
+    QTest::newRow("ASCII 1000 (not 〱〰)") << QByteArray("1000") << QStringLiteral("1000") << Encoding::Utf8;
+    QTest::newRow("ASCII 2020 (not 〲〲)") << QByteArray("2020") << QStringLiteral("2020") << Encoding::Utf8;
     QTest::newRow("UTF-8 café") << QByteArray("caf\xC3\xA9") << QStringLiteral("café") << Encoding::Utf8;
     QTest::newRow("UTF-8 ¥100") << QByteArray("\xC2\xA5" "100") << QStringLiteral("¥100") << Encoding::Utf8;
     // Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms: 﨑 and 髙 where CP932 and EUC-JP have no code.
@@ -517,6 +528,11 @@ void TestBoardCodec::shortNotes_data()
                                       << Encoding::Iso2022Jp;
     QTest::newRow("UTF-16LE without BOM 会議") << Utf16(QStringLiteral("会議"), Encoding::Utf16LE)
                                               << QStringLiteral("会議") << Encoding::Utf16LEBare;
+    // Kanji of JIS level 1 without ASCII: broken UTF-8 otherwise.
+    QTest::newRow("UTF-16LE without BOM 布団") << Utf16(QStringLiteral("布団"), Encoding::Utf16LE)
+                                              << QStringLiteral("布団") << Encoding::Utf16LEBare;
+    QTest::newRow("UTF-16BE without BOM 送迎") << Utf16(QStringLiteral("送迎"), Encoding::Utf16BE)
+                                              << QStringLiteral("送迎") << Encoding::Utf16BEBare;
     QTest::newRow("UTF-16BE without BOM, memo") << Utf16(QStringLiteral("買い物\r\n牛乳"), Encoding::Utf16BE)
                                                << QStringLiteral("買い物\n牛乳") << Encoding::Utf16BEBare;
 }

@@ -62,6 +62,8 @@ private slots:
     void characterTheEncodingLacksAsks();
     void endOfFileMarkKept();
     void doubtIsTold();
+    void asciiThatMayBeUtf16_data();
+    void asciiThatMayBeUtf16();
 
 private:
     /// Shows the note in `file`, opens edit mode, types `typed` at its end and
@@ -234,6 +236,43 @@ void TestBoardEncoding::doubtIsTold()
     QVERIFY(!form.isEditMode());
     QCOMPARE(ReadBoard().toHex(' '), QByteArray::fromHex("bad1 a4df").toHex(' '));
     QCOMPARE(MemoText(form.MainMemo), QStringLiteral("済み"));
+}
+
+void TestBoardEncoding::asciiThatMayBeUtf16_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("told");
+
+    // The bytes of 漬物 and 塾 in UTF-16 without a mark, and plain ASCII.
+    QTest::newRow(",oir (漬物 in UTF-16LE)") << QByteArray(",oir") << true;
+    QTest::newRow("o,ri (漬物 in UTF-16BE)") << QByteArray("o,ri") << true;
+    QTest::newRow("~X (塾 in UTF-16LE)") << QByteArray("~X") << true;
+    QTest::newRow("su") << QByteArray("su") << false;
+    QTest::newRow("1000") << QByteArray("1000") << false;
+    QTest::newRow("2020") << QByteArray("2020") << false;
+}
+
+void TestBoardEncoding::asciiThatMayBeUtf16()
+{
+    // ASCII bytes are shown as ASCII; when they read oddly and are a Japanese
+    // word in UTF-16, the doubt is told. A save keeps the note UTF-8.
+    QFETCH(QByteArray, file);
+    QFETCH(bool, told);
+    m_board.folder->writeFile(kBoard, file);
+    TMainForm &form = m_board.showFocused();
+    QCOMPARE(MemoText(form.MainMemo), QString::fromLatin1(file));
+    const QStringList texts = m_board.prompter->texts();
+    QCOMPARE(texts.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(texts.first().contains(QStringLiteral("確かには判別できません")) && texts.first().contains(QStringLiteral("UTF-8")),
+                 qPrintable(texts.first()));
+    QTest::keyClick(form.MainMemo, Qt::Key_Return);
+    QVERIFY(form.isEditMode());
+    form.MainMemo->moveCursor(QTextCursor::End);
+    TypeText(form.MainMemo, QStringLiteral("済"));
+    QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!form.isEditMode());
+    QCOMPARE(ReadBoard().toHex(' '), (file + QByteArray("\xE6\xB8\x88")).toHex(' '));
 }
 
 QTEST_MAIN(TestBoardEncoding)
