@@ -64,8 +64,8 @@ jobs=$(nproc)
 if [ $# -eq 0 ]; then
     set -- bash -c '
         set -euo pipefail
-        # fonts-urw-base35: symbol fonts, which the font dialog must not offer.
-        scripts/deps.sh fonts-urw-base35
+        # Fonts for the font dialog tests, as in scripts/test.sh.
+        scripts/deps.sh fonts-urw-base35 fonts-dejavu-core
         echo "== Debian $(cat /etc/debian_version): building in /build"
         cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
         cmake --build /build -j '"$jobs"'

@@ -14,8 +14,9 @@ mkdir -p "$logs"
 # A pass that fails does not stop the next ones; the command fails at the end.
 failed=()
 
-# fonts-urw-base35: symbol fonts, which the font dialog must not offer.
-"$root/scripts/deps.sh" --sanitizers fonts-urw-base35 debootstrap
+# The font dialog's tests: symbol fonts (URW), which it must not offer, and
+# DejaVu Sans, which it must (not installed by a minimal system).
+"$root/scripts/deps.sh" --sanitizers fonts-urw-base35 fonts-dejavu-core debootstrap
 echo "== Debian $(cat /etc/debian_version): the tests"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j "$jobs"
