@@ -3,8 +3,8 @@
 # Debian 13 "trixie" (Qt 6.8, GCC 14, ICU 76) from any Debian machine: in a
 # Debian 13 system made once with debootstrap and kept outside the source tree
 # (a second run does not download it again; deps.sh inside installs what the
-# source asks for since). The source is mounted read-only at /src inside it
-# and built in /build inside it.
+# source asks for since, and a weekly upgrade keeps it current). The source
+# is mounted read-only at /src inside it and built in /build inside it.
 #
 # What a chroot lacks (/proc, /dev, /sys, /run, /tmp, the name server) is
 # mounted in a mount and process namespace of this script's own: when it
@@ -64,6 +64,13 @@ jobs=$(nproc)
 if [ $# -eq 0 ]; then
     set -- bash -c '
         set -euo pipefail
+        # Kept up to date with the release: its point releases and security
+        # fixes, once a week at most.
+        if [ -z "$(find /var/lib/apt/lists -maxdepth 0 -mtime -7)" ]; then
+            echo "== Updating the Debian 13 system"
+            apt-get -o DPkg::Lock::Timeout=600 update -qq
+            DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 upgrade -y -qq >/dev/null
+        fi
         # Fonts for the font dialog tests, as in scripts/test.sh.
         scripts/deps.sh fonts-urw-base35 fonts-dejavu-core
         echo "== Debian $(cat /etc/debian_version): building in /build"
