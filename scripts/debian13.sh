@@ -59,6 +59,12 @@ printf '#!/bin/sh\nexit 101\n' >"$system/usr/sbin/policy-rc.d"
 chmod 755 "$system/usr/sbin/policy-rc.d"
 cp -L /etc/resolv.conf "$system/etc/resolv.conf"
 mkdir -p "$system/src" "$system/build"
+# The build tree serves one source tree: ninja judges by time stamps, and the
+# files of another tree at /src may be older than what was built from the last.
+if [ "$(cat "$system/build/.source" 2>/dev/null)" != "$root" ]; then
+    find "$system/build" -mindepth 1 -maxdepth 1 -exec rm -rf --one-file-system -- {} +
+    printf '%s\n' "$root" >"$system/build/.source"
+fi
 
 jobs=$(nproc)
 if [ $# -eq 0 ]; then
