@@ -73,11 +73,17 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "mivaro <noteria@mivaro.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.mivaro.example/noteria/)
-# The Qt, ICU (the note's encodings) and C++ libraries come from dpkg-shlibdeps;
-# the SVG plugins are loaded at run time and the Japanese face is only named, so
-# neither shows in the binary.
+# The Qt, ICU (the note's encodings) and C++ libraries come from dpkg-shlibdeps,
+# with the names of the release the package is built on; the SVG plugins are
+# loaded at run time and the fonts are only named, so neither shows in the
+# binary. These are named so that they hold on Debian 12 and 13 alike: the
+# SVG image and icon plugins have a package of their own since Qt 6.6
+# (Debian 13) and were part of libqt6svg6 before (Debian 12, Qt 6.4);
+# Liberation 2 is fonts-liberation on Debian 13 and fonts-liberation2 on
+# Debian 12, whose fonts-liberation is the old 1.x.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-liberation2, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-ipafont-gothic, fonts-liberation (>= 1:2) | fonts-liberation2, qt6-svg-plugins | libqt6svg6 (<< 6.5)")
 # Japanese captions of Qt's standard buttons, a native Wayland window, and
 # Japanese input under Fcitx 5 (only a Recommends of fcitx5 itself); Qt's IBus
 # plug-in comes with libqt6gui6.

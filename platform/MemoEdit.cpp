@@ -34,8 +34,10 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent *event)
     }
     const bool wasComposing = !preeditText().isEmpty();
     QPlainTextEdit::inputMethodEvent(event);
-    // Qt's IBus plug-in keeps a cancelled pre-edit and commits it at the next
-    // focus change; a reset makes it forget.
+    // Qt's IBus plug-in (Qt 6.4 and 6.8 alike) keeps the last pre-edit the
+    // engine sent and commits it at the next focus change; an engine that
+    // hides a cancelled pre-edit rather than emptying it would see it come
+    // back. A reset makes the plug-in forget.
     if (wasComposing && event->commitString().isEmpty() && preeditText().isEmpty() && hasFocus())
         QGuiApplication::inputMethod()->reset();
 }

@@ -1,5 +1,8 @@
 #include "platform/WaylandRepaint.h"
 
+#include <QtGlobal>
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -39,3 +42,11 @@ void RepaintChildrenOnWindowSystemRequest(QWidget *window)
     if (QWindow *handle = window->windowHandle())
         handle->installEventFilter(new ChildRepaint(window));
 }
+
+#else
+
+void RepaintChildrenOnWindowSystemRequest(QWidget *)
+{
+}
+
+#endif

@@ -15,7 +15,7 @@ shift || true
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(boardfile inttext colortext datetimetext settings)
 
-"$root/scripts/deps.sh" clang libclang-rt-14-dev
+"$root/scripts/deps.sh" --sanitizers
 cd "$root"
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target fuzz_harnesses -j "$(nproc)" >/dev/null

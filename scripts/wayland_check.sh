@@ -8,13 +8,15 @@
 #
 #   scripts/wayland_check.sh PROGRAM [SCREENSHOT_FOLDER]
 #
-# Exits 0 when every case passes. Screenshots are kept in SCREENSHOT_FOLDER
-# when given (PPM; the first frame with the window, and one a second later).
+# Exits 0 when every case passes; a compositor that draws nothing fails a
+# case within seconds (every screenshot waits 5 s at most). Screenshots are
+# kept in SCREENSHOT_FOLDER when given (PPM; the first frame with the window,
+# and one a second later).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 keep=${2:-}
-for tool in sway grim python3 setpriv; do
+for tool in sway grim python3 setpriv timeout; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/deps.sh" >&2; exit 1; }
 done
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
@@ -71,7 +73,7 @@ CONF
     # The desktop is drawn (magenta) before the program starts.
     local ready=""
     for _ in $(seq 100); do
-        if grim -t ppm "$work/desktop.ppm" 2>/dev/null && [ "$(python3 "$here/wayland_frame.py" "$work/desktop.ppm")" = none ]; then
+        if timeout 5 grim -t ppm "$work/desktop.ppm" 2>/dev/null && [ "$(python3 "$here/wayland_frame.py" "$work/desktop.ppm")" = none ]; then
             ready=1; break
         fi
         sleep 0.05
@@ -86,7 +88,7 @@ CONF
     local first="" frame report
     for i in $(seq 200); do
         frame="$shots/frame-$i.ppm"
-        grim -t ppm "$frame" 2>/dev/null || { sleep 0.05; continue; }
+        timeout 5 grim -t ppm "$frame" 2>/dev/null || { sleep 0.05; continue; }
         report=$(python3 "$here/wayland_frame.py" "$frame")
         if [ "$report" != none ]; then first=$frame; break; fi
         rm -f "$frame"
@@ -95,12 +97,13 @@ CONF
         fail "$name: no window within 10 s: $(tail -3 "$work/$name-program.log")"
     else
         sleep 1
-        grim -t ppm "$shots/later.ppm"
         check_frame "$name, first frame" "$first" "$scale" "$note"
-        check_frame "$name, a second later" "$shots/later.ppm" "$scale" "$note"
-        if [ -n "$keep" ]; then
-            cp "$first" "$keep/$name-first.ppm"
-            cp "$shots/later.ppm" "$keep/$name-later.ppm"
+        [ -n "$keep" ] && cp "$first" "$keep/$name-first.ppm"
+        if timeout 5 grim -t ppm "$shots/later.ppm"; then
+            check_frame "$name, a second later" "$shots/later.ppm" "$scale" "$note"
+            [ -n "$keep" ] && cp "$shots/later.ppm" "$keep/$name-later.ppm"
+        else
+            fail "$name: no screenshot a second later"
         fi
     fi
     kill "$client" 2>/dev/null || true; wait "$client" 2>/dev/null || true; client=""

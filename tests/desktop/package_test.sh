@@ -7,7 +7,7 @@
 source "$(dirname "$0")/common.sh"
 build=$1
 program=$2
-need cpack dpkg-deb dpkg-shlibdeps dpkg-buildflags file objdump lintian man
+need cpack dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-architecture dpkg-checkbuilddeps file objdump lintian man
 [ -x "$program" ] || abort "the program is not built: $program"
 root_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -44,11 +44,32 @@ expect_equal "Version" "4.01" "$(dpkg-deb -f "$deb" Version)"
 expect_equal "Section" "utils" "$(dpkg-deb -f "$deb" Section)"
 expect_equal "Maintainer" "mivaro <noteria@mivaro.example>" "$(dpkg-deb -f "$deb" Maintainer)"
 # The package names of Depends, without versions, one a line.
-dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//' >"$scratch/depends.txt"
-# Named by hand: the font and the SVG plugins; found by shlibdeps: the rest.
-for dependency in fonts-ipafont-gothic libqt6svg6 libqt6widgets6 libqt6gui6 libqt6core6 libicu72 libc6 libstdc++6; do
-    grep -Fxq "$dependency" "$scratch/depends.txt" && pass "depends on $dependency" \
-        || fail "Depends lacks $dependency: $(paste -sd, "$scratch/depends.txt")"
+dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' >"$scratch/depends.txt"
+depends_on() {
+    grep -Fxq "$1" "$scratch/depends.txt" && pass "depends on $1" \
+        || fail "Depends lacks $1: $(dpkg-deb -f "$deb" Depends)"
+}
+# Named by hand: the fonts and the SVG plugins, whatever the release calls them.
+depends_on fonts-ipafont-gothic
+# Found by shlibdeps: the package of each library the program links, as this
+# release names it (libqt6core6 or libqt6core6t64, libicu72 or libicu76 ...).
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
+    owner=$(dpkg-query -S "*/$multiarch/$library" 2>/dev/null | head -1 | cut -d: -f1) || owner=""
+    [ -n "$owner" ] && echo "$owner" || fail "no package holds $library"
+done | sort -u >"$scratch/owners.txt"
+while read -r owner; do depends_on "$owner"; done <"$scratch/owners.txt"
+# Every clause holds on this system, where the program was built and runs:
+# the SVG plugins and the fonts under this release's names.
+dependencies=$(dpkg-deb -f "$deb" Depends)
+if unmet=$(dpkg-checkbuilddeps -d "$dependencies" /dev/null 2>&1); then
+    pass "every dependency is installed here"
+else
+    fail "dependencies not installed here: $unmet"
+fi
+for plugin in imageformats/libqsvg.so iconengines/libqsvgicon.so; do
+    owner=$(dpkg-query -S "*/qt6/plugins/$plugin" 2>/dev/null | head -1 | cut -d: -f1) || owner=""
+    [ -n "$owner" ] && depends_on "$owner" || fail "no package holds the plugin $plugin"
 done
 
 # The packaged program is the built one, stripped: the same dynamic libraries.

@@ -17,7 +17,7 @@ set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-packages=(xvfb xdotool x11-utils dbus ibus ibus-mozc mozc-server fcitx5 fcitx5-mozc fcitx5-frontend-qt6 fcitx5-modules)
+packages=(procps xvfb xdotool x11-utils dbus ibus ibus-mozc mozc-server fcitx5 fcitx5-mozc fcitx5-frontend-qt6 fcitx5-modules)
 
 # ---------------------------------------------------------------- as the user
 
