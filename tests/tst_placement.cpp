@@ -38,6 +38,23 @@ bool centredIn(const QRect &frame, const QRect &area)
     return std::abs(across) <= 1 && std::abs(down) <= 1;
 }
 
+/// A window that moves itself as it is shown, as the program's windows do.
+class PlacedWhenShown : public QWidget
+{
+public:
+    explicit PlacedWhenShown(const QRect &place) : m_place(place) {}
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        setGeometry(m_place);
+        QWidget::showEvent(event);
+    }
+
+private:
+    QRect m_place;
+};
+
 } // namespace
 
 class TestPlacement : public QObject
@@ -65,6 +82,16 @@ void TestPlacement::initTestCase()
     QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), kRight);
     QVERIFY(screenNamed(QStringLiteral("B-LEFT")));
     QCOMPARE(QGuiApplication::screenAt(QPoint(0, 0))->name(), QStringLiteral("B-LEFT"));
+
+    // The windows place themselves as they are shown. Qt 6.8's offscreen
+    // platform leaves a window placed so on RIGHT at 0, 0, where Qt 6.4's and
+    // a real X server (Qt 6.4 and 6.8) keep it: nothing here could pass then.
+    PlacedWhenShown probe(QRect(kRight.topLeft() + QPoint(100, 100), QSize(200, 100)));
+    probe.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&probe));
+    if (!kRight.contains(probe.frameGeometry()))
+        QSKIP("this offscreen platform does not keep a window placed on a second screen as it is "
+              "shown; scripts/try-window-x11.sh checks the placement on a real X server");
 }
 
 void TestPlacement::init()
