@@ -46,12 +46,8 @@ measure() {   # folder → one line, in microseconds: from the stat's start to t
     strace -f -tt -T -e trace=newfstatat,statx,stat,rename,renameat,renameat2 -o "$folder/trace" \
         "$build/app/noteria" &
     local tracer=$!
-    local window=""
-    for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name 'ノテリア' 2>/dev/null | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "the window did not show" >&2; exit 1; }
+    local window
+    window=$(wait_window 'ノテリア' 200) || exit 1
     sleep 1
     xdotool windowactivate --sync "$window"
     xdotool key --window "$window" Return

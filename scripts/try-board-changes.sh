@@ -29,12 +29,7 @@ cd "$work/note"
 printf '朝のメモ：今日は燃えるゴミの日\r\n' >board.txt
 "$build/app/noteria" &
 pids+=($!)
-window=""
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name 'ノテリア' 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "the window did not show" >&2; exit 1; }
+window=$(wait_window 'ノテリア') || exit 1
 sleep 1
 shot() { import -window root "$shots/$1.png"; echo "screenshot: $shots/$1.png"; }
 shot 1-display-before

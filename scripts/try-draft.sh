@@ -39,16 +39,6 @@ note=$'朝のメモ：燃えるゴミの日\r\n'
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 shot() { import -window root "$shots/$1.png"; echo "screenshot: $shots/$1.png"; }
-# wait_window NAME: the first visible window whose title holds NAME.
-wait_window() {
-    local found=""
-    for _ in $(seq 300); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$found" ] && break
-        sleep 0.1
-    done
-    [ -n "$found" ] || fail "no window named $1"
-    echo "$found"
-}
 gone() { ! kill -0 "$1" 2>/dev/null; }
 wait_gone() { for _ in $(seq 150); do gone "$1" && return 0; sleep 0.1; done; return 1; }
 
@@ -61,7 +51,7 @@ echo "== 1. SIGTERM in edit mode, then a restart in the same folder"
 "$program" &
 pid=$!
 pids+=("$pid")
-window=$(wait_window 'ノテリア')
+window=$(wait_window 'ノテリア') || exit 1
 sleep 1
 xdotool windowactivate --sync "$window"
 xdotool key --window "$window" Return
@@ -80,14 +70,14 @@ unchanged || fail "board.txt changed"
 "$program" &
 pid=$!
 pids+=("$pid")
-question=$(wait_window '下書きの復元')
+question=$(wait_window '下書きの復元') || exit 1
 sleep 0.5
 # Nothing of the board window is on screen yet.
 xdotool search --onlyvisible --name 'ノテリア   Ver' >/dev/null 2>&1 && fail "the window showed before the question"
 shot 2-restore-question
 xdotool windowactivate --sync "$question"
 xdotool key Return   # はい, the default
-window=$(wait_window 'ノテリア   Ver')
+window=$(wait_window 'ノテリア   Ver') || exit 1
 sleep 1
 shot 3-restored-in-edit-mode
 ls "$drafts"/*.draft >/dev/null 2>&1 && fail "the draft stayed after the answer"
@@ -117,7 +107,7 @@ pids+=($!)
 dbus-run-session -- xfce4-session >"$work/session.log" 2>&1 &
 session=$!
 pids+=("$session")
-window=$(wait_window 'ノテリア   Ver')
+window=$(wait_window 'ノテリア   Ver') || exit 1
 pid=$(xdotool getwindowpid "$window")
 pids+=("$pid")
 tr '\0' '\n' <"/proc/$pid/environ" | grep -q '^SESSION_MANAGER=' || fail "not started by the session manager"
@@ -131,7 +121,7 @@ sleep 0.5
 
 logout() { (timeout 60 xfce4-session-logout --logout >/dev/null 2>&1 &); }
 logout
-question=$(wait_window '終了確認')
+question=$(wait_window '終了確認') || exit 1
 sleep 0.5
 shot 5-logout-asks
 xdotool windowactivate --sync "$question"
@@ -142,7 +132,7 @@ gone "$pid" && fail "No did not keep the program"
 gone "$session" && fail "No did not cancel the log-out"
 
 logout
-question=$(wait_window '終了確認')
+question=$(wait_window '終了確認') || exit 1
 xdotool windowactivate --sync "$question"
 xdotool key y   # はい: the session ends, asked once
 wait_gone "$pid" || { shot 7-still-running; fail "Yes did not end the program (a second question?)"; }
@@ -159,7 +149,7 @@ pids+=("$server")
 "$program" &
 pid=$!
 pids+=("$pid")
-window=$(wait_window 'ノテリア   Ver')
+window=$(wait_window 'ノテリア   Ver') || exit 1
 sleep 1
 xdotool key --window "$window" Return
 sleep 0.3

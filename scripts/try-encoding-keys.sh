@@ -25,7 +25,6 @@ if [ -z "$program" ]; then
 fi
 
 start_desktop 1024x768
-sleep 2 # openbox takes the screen first
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LANG=ja_JP.UTF-8
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -39,13 +38,7 @@ open_note() {
     "$program" &
     app=$!
     pids+=("$app")
-    window=""
-    # Up to 30 s: a debug build on a busy machine starts slowly.
-    for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name 'ノテリア' 2>/dev/null | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "the window did not show" >&2; exit 1; }
+    window=$(wait_window 'ノテリア') || exit 1
     sleep 1
     xdotool windowactivate --sync "$window"
 }

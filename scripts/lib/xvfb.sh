@@ -24,4 +24,28 @@ start_desktop() {
     pids+=("$XVFB_PID")
     openbox >/dev/null 2>&1 &
     pids+=($!)
+    # A window mapped while openbox is still taking the screen can stay
+    # unmanaged and unseen: wait until openbox announces itself on the root.
+    if command -v xprop >/dev/null; then
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            sleep 0.1
+        done
+        echo "openbox did not take the screen" >&2
+        return 1
+    fi
+    sleep 2
+}
+
+# wait_window NAME [TENTHS]: prints the first visible window whose title holds
+# NAME, waiting up to TENTHS tenths of a second (default 300: a debug build on
+# a busy machine starts slowly); fails when none shows.
+wait_window() {
+    local found=""
+    for _ in $(seq "${2:-300}"); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$found" ] && break
+        sleep 0.1
+    done
+    [ -n "$found" ] || { echo "no window named $1 showed" >&2; return 1; }
+    echo "$found"
 }
