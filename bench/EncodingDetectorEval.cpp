@@ -5,7 +5,7 @@
 // save a large note in each encoding.
 #include "JapaneseSamples.h"
 
-#include "board/BoardFile.h"
+#include "note/BoardFile.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

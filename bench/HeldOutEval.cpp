@@ -4,8 +4,8 @@
 // whether the window would have told the user of it (a doubt or a loss).
 //
 //   bench_heldout FOLDER
-#include "board/BoardFile.h"
-#include "board/CharsetConverter.h"
+#include "note/BoardFile.h"
+#include "note/CharsetConverter.h"
 
 #include <QFile>
 #include <QMap>

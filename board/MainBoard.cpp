@@ -1,8 +1,8 @@
 // Display and edit modes, and the note file behind them.
 #include "board/MainUnit.h"
 
-#include "board/BoardFile.h"
-#include "board/BoardFileNotice.h"
+#include "note/BoardFile.h"
+#include "note/BoardFileNotice.h"
 #include "board/BoardMemo.h"
 #include "board/BoardWatcher.h"
 #include "board/MemoText.h"

@@ -3,8 +3,8 @@
 // encoding a save may be asked for.
 #include "FuzzCheck.h"
 
-#include "board/BoardFile.h"
-#include "board/CharsetConverter.h"
+#include "note/BoardFile.h"
+#include "note/CharsetConverter.h"
 
 using BoardFile::Encoding;
 

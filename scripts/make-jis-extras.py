@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes board/JisExtras.inc: the codes that Japanese encodings beyond CP932
+"""Writes note/JisExtras.inc: the codes that Japanese encodings beyond CP932
 and EUC-JP add, which ICU's converters do not read: JIS X 0213 plane 1 as
 Shift_JIS-2004 and EUC-JIS-2004 write it (﨑, 鷗, 剝, 𠀋 …) and the IBM
 extensions of eucJP-ms (8F F3 F3 to 8F F4 FE: 髙, 﨑 …). JIS X 0213 plane 2
@@ -49,7 +49,7 @@ def table(name, entries):
     return "\n".join(rows)
 
 
-with open("board/JisExtras.inc", "w") as f:
+with open("note/JisExtras.inc", "w") as f:
     f.write("// Made by scripts/make-jis-extras.py: codes ICU's Shift_JIS and EUC-JP do not\n")
     f.write("// read, and the characters Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms give them.\n")
     f.write(table("kEucJpExtras", euc) + "\n" + table("kShiftJisExtras", sjis) + "\n")

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes board/KanjiLevels.inc: which CJK ideographs (U+4E00 to U+9FFF) are
+"""Writes note/KanjiLevels.inc: which CJK ideographs (U+4E00 to U+9FFF) are
 JIS X 0208 level 1 (the 2965 everyday kanji, rows 16 to 47) and which level 2
 (rows 48 to 84), as two bit sets, from Python's own JIS tables.
 Run from the source folder; the file is committed."""
@@ -36,7 +36,7 @@ def literal(name, data):
 
 level1, level2 = bits(1), bits(2)
 assert sum(bin(b).count("1") for b in level1) == 2965
-with open("board/KanjiLevels.inc", "w") as f:
+with open("note/KanjiLevels.inc", "w") as f:
     f.write("// Made by scripts/make-kanji-levels.py: JIS X 0208 level 1 and level 2\n")
     f.write("// kanji as bits over U+4E00 to U+9FFF, one bit a code point.\n")
     f.write(f"constexpr char32_t kKanjiFirst = 0x{FIRST:04X};\nconstexpr char32_t kKanjiLast = 0x{LAST:04X};\n")

@@ -1,6 +1,6 @@
-#include "board/BoardFile.h"
-#include "board/BoardFileNotice.h"
-#include "board/CharsetConverter.h"
+#include "note/BoardFile.h"
+#include "note/BoardFileNotice.h"
+#include "note/CharsetConverter.h"
 #include "platform/NoteriaError.h"
 #include "support/TestFolder.h"
 

@@ -1,7 +1,7 @@
 // The note keeps its encoding when the user types into it, and a save that
 // would have to change it asks first. The real window on real files: keys
 // typed into the memo, Ctrl+S pressed, board.txt read byte for byte.
-#include "board/BoardFile.h"
+#include "note/BoardFile.h"
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "board/MemoText.h"

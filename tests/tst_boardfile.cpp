@@ -1,5 +1,5 @@
-#include "board/BoardFile.h"
-#include "board/CharsetConverter.h"
+#include "note/BoardFile.h"
+#include "note/CharsetConverter.h"
 #include "platform/NoteriaError.h"
 #include "support/TestFolder.h"
 

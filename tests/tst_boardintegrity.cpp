@@ -2,7 +2,7 @@
 // the user saw and typed: saves over notes that failed to load, notes changed
 // or removed by other programs, two windows on one note, untouched notes, the
 // size limits both ways, and a delete that fails. The real window on real files.
-#include "board/BoardFile.h"
+#include "note/BoardFile.h"
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "board/MemoText.h"

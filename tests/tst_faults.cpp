@@ -1,7 +1,7 @@
 // The note under faults: the program killed while saving, a full disk, a
 // folder that cannot be written, and things in the place of board.txt that are
 // not a note. Real files in a temporary folder; the window is the real one.
-#include "board/BoardFile.h"
+#include "note/BoardFile.h"
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "support/BoardWindowFixture.h"

@@ -1,4 +1,4 @@
-#include "board/JapaneseLikelihood.h"
+#include "note/JapaneseLikelihood.h"
 
 #include <QSet>
 
@@ -6,7 +6,7 @@ namespace JapaneseLikelihood {
 
 namespace {
 
-#include "board/KanjiLevels.inc"
+#include "note/KanjiLevels.inc"
 
 /// Everyday kanji, written by hand: those taught in the first three school
 /// years and those that fill notes left at home and at work.

@@ -1,8 +1,8 @@
-#include "board/EncodingDetector.h"
+#include "note/EncodingDetector.h"
 
-#include "board/CharsetConverter.h"
+#include "note/CharsetConverter.h"
 
-#include "board/JapaneseLikelihood.h"
+#include "note/JapaneseLikelihood.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "board/Utf8Scan.h"
+#include "note/Utf8Scan.h"
 
 namespace {
 

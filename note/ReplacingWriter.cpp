@@ -1,4 +1,4 @@
-#include "board/ReplacingWriter.h"
+#include "note/ReplacingWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "board/BoardFile.h"
+#include "note/BoardFile.h"
 
-#include "board/ReplacingWriter.h"
+#include "note/ReplacingWriter.h"
 #include "platform/NoteriaError.h"
 
 #include <QDateTime>

@@ -1,11 +1,11 @@
 // The note's bytes and its text: which encoding the bytes are in, the text
 // they hold, and the bytes a text is saved as.
-#include "board/BoardFile.h"
+#include "note/BoardFile.h"
 
-#include "board/CharsetConverter.h"
-#include "board/EncodingDetector.h"
-#include "board/JapaneseLikelihood.h"
-#include "board/Utf8Scan.h"
+#include "note/CharsetConverter.h"
+#include "note/EncodingDetector.h"
+#include "note/JapaneseLikelihood.h"
+#include "note/Utf8Scan.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/BoardFile.h"
-#include "board/Utf8Scan.h"
+#include "note/BoardFile.h"
+#include "note/Utf8Scan.h"
 
 #include <QByteArrayView>
 

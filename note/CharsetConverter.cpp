@@ -1,4 +1,4 @@
-#include "board/CharsetConverter.h"
+#include "note/CharsetConverter.h"
 
 #include <QStringDecoder>
 
@@ -34,7 +34,7 @@ struct JisExtra
     char16_t text[5];
 };
 
-#include "board/JisExtras.inc"
+#include "note/JisExtras.inc"
 
 struct ErrorCount
 {

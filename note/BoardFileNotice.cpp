@@ -1,4 +1,4 @@
-#include "board/BoardFileNotice.h"
+#include "note/BoardFileNotice.h"
 
 namespace BoardFile {
 

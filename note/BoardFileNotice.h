@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/BoardFile.h"
+#include "note/BoardFile.h"
 
 #include <QString>
 
