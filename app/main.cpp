@@ -3,6 +3,7 @@
 #include "board/MainUnit.h"
 #include "platform/ApplicationStart.h"
 #include "platform/Guard.h"
+#include "platform/MessageBoxPrompter.h"
 #include "platform/SessionEnd.h"
 #include "platform/SystemCloseSignals.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
         return 0;
 
     QApplication application(argc, argv);
+    MessageBoxPrompter messageBoxes;
+    Prompter::install(&messageBoxes);
     PrepareApplication();
 
     Guarded([] {

@@ -1,6 +1,6 @@
 #include "platform/Prompter.h"
 
-#include "platform/MessageBoxPrompter.h"
+#include <QtGlobal>
 
 namespace {
 Prompter *gInstalled = nullptr;
@@ -8,8 +8,11 @@ Prompter *gInstalled = nullptr;
 
 Prompter &Prompter::current()
 {
-    static MessageBoxPrompter real;
-    return gInstalled ? *gInstalled : real;
+    // main() installs the message boxes before the first window; a question
+    // asked with nobody to answer it is a fault, not a silent "no".
+    if (!gInstalled)
+        qFatal("No prompter is installed to show a message box");
+    return *gInstalled;
 }
 
 void Prompter::install(Prompter *prompter)

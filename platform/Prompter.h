@@ -26,8 +26,10 @@ public:
     /// The standard exception report: stop icon, application title.
     virtual void showException(const QString &text) = 0;
 
+    /// The installed prompter: the real boxes in the program (installed by
+    /// main()), a scripted one in the tests.
     static Prompter &current();
-    /// Installs `prompter` (not owned); nullptr goes back to the real boxes.
+    /// Installs `prompter` (not owned); nullptr leaves none installed.
     static void install(Prompter *prompter);
 };
 

@@ -2,6 +2,7 @@
 // centring and closing.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
+#include "platform/MessageBoxPrompter.h"
 #include "platform/SystemCloseSignals.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -430,8 +432,15 @@ void TestMainForm::closeFromTheSystem()
     QFETCH(bool, realBoxes);
     m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
     m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nFontSize=14\n");
-    if (realBoxes)
+    MessageBoxPrompter messageBoxes;   // installed as main() installs it
+    if (realBoxes) {
         m_board.prompter.reset();
+        Prompter::install(&messageBoxes);
+    }
+    const auto uninstall = qScopeGuard([realBoxes] {
+        if (realBoxes)
+            Prompter::install(nullptr);
+    });
     // Wired as the program wires it.
     TMainForm *form = nullptr;
     const SystemCloseSignals closeSignals([&form] { form->closeFromSystem(); });

@@ -2,6 +2,7 @@
 // exception report: icons, captions, buttons and answers.
 #include "platform/ApplicationTitle.h"
 #include "platform/Guard.h"
+#include "platform/MessageBoxPrompter.h"
 #include "platform/Prompter.h"
 
 #include <QAbstractButton>
@@ -48,7 +49,8 @@ class TestMessageBoxes : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Prompter::install(nullptr); }
+    void init() { Prompter::install(&m_boxes); }
+    void cleanup() { Prompter::install(nullptr); }
 
     void questions_data();
     void questions();
@@ -56,6 +58,9 @@ private slots:
     void plainMessage();
     void exceptionReport_data();
     void exceptionReport();
+
+private:
+    MessageBoxPrompter m_boxes;
 };
 
 void TestMessageBoxes::questions_data()
