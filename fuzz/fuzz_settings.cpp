@@ -6,6 +6,7 @@
 #include "platform/ColorText.h"
 #include "platform/IntText.h"
 #include "platform/Prompter.h"
+#include "settings/SettingFields.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -63,11 +64,10 @@ void RequireUsable(const Settings &s)
 
 QStringList Fields(const Settings &s)
 {
-    return {s.FontName, s.FontSize, s.FontColor, s.BackColor, s.WindowHeight, s.WindowWidth,
-            QString::number(s.CloseLongTimeS), QString::number(s.CloseLongTimeM),
-            QString::number(s.CloseShortTime), QString::number(s.DateStyle), QString::number(s.TimeStyle),
-            QString::number(s.dl1), QString::number(s.dl2), QString::number(s.dl3), QString::number(s.tl1),
-            QString::number(s.tl2), s.SystemSet};
+    QStringList texts;
+    for (const SettingField &field : kSettingFields)
+        texts << settingText(s, field);
+    return texts;
 }
 
 } // namespace
@@ -108,11 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Require(!gPrompter.reported, "saving into a damaged file succeeds");
     {
         QSettings written(file, QSettings::IniFormat);
-        for (const char *name : {"FontSize", "FontName", "FontColor", "BackColor", "WindowWidth", "WindowHeight",
-                                 "CloseLongTimeS", "CloseLongTimeM", "CloseShortTime", "DateStyle", "TimeStyle",
-                                 "SystemSet", "dl1", "dl2", "dl3", "tl1", "tl2"}) {
-            const QVariant value = written.value(QLatin1String(name));
-            Require(value.typeId() == QMetaType::QString, "every value is saved as text", QLatin1String(name));
+        for (const SettingField &field : kSettingFields) {
+            const QVariant value = written.value(QLatin1String(field.name));
+            Require(value.typeId() == QMetaType::QString, "every value is saved as text", QLatin1String(field.name));
         }
     }
     const Settings reloaded = LoadedAndDefaulted();

@@ -3,6 +3,7 @@
 // window is the real one; the file is real, in a temporary folder.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
+#include "settings/SettingFields.h"
 #include "settings/SettingsStore.h"
 #include "support/ChildProcess.h"
 #include "support/ScriptedPrompter.h"
@@ -23,15 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QStringList kValueNames{QStringLiteral("FontSize"), QStringLiteral("FontName"),
-                              QStringLiteral("FontColor"), QStringLiteral("BackColor"),
-                              QStringLiteral("WindowWidth"), QStringLiteral("WindowHeight"),
-                              QStringLiteral("CloseLongTimeS"), QStringLiteral("CloseLongTimeM"),
-                              QStringLiteral("CloseShortTime"), QStringLiteral("DateStyle"),
-                              QStringLiteral("TimeStyle"), QStringLiteral("SystemSet"),
-                              QStringLiteral("dl1"), QStringLiteral("dl2"), QStringLiteral("dl3"),
-                              QStringLiteral("tl1"), QStringLiteral("tl2")};
 
 using Values = QMap<QString, QString>;
 
@@ -72,17 +64,12 @@ Settings Variant(int n)
     return s;
 }
 
+/// The settings as they are stored, by name.
 Values TextsOf(const Settings &s)
 {
-    const QStringList texts{s.FontSize, s.FontName, s.FontColor, s.BackColor, s.WindowWidth, s.WindowHeight,
-                            QString::number(s.CloseLongTimeS), QString::number(s.CloseLongTimeM),
-                            QString::number(s.CloseShortTime), QString::number(s.DateStyle),
-                            QString::number(s.TimeStyle), s.SystemSet, QString::number(s.dl1),
-                            QString::number(s.dl2), QString::number(s.dl3), QString::number(s.tl1),
-                            QString::number(s.tl2)};
     Values values;
-    for (qsizetype i = 0; i < kValueNames.size(); ++i)
-        values.insert(kValueNames[i], texts[i]);
+    for (const SettingField &field : kSettingFields)
+        values.insert(QLatin1String(field.name), settingText(s, field));
     return values;
 }
 
@@ -230,8 +217,10 @@ void TestSettingsFaults::damagedFileKeepsGoodValues()
     // The next save keeps every good value, mends the damaged ones, and leaves
     // a file that holds each of the seventeen values as text.
     const Values stored = StoredTexts(m_folder->settingsFile());
-    for (const QString &name : kValueNames)
+    for (const SettingField &field : kSettingFields) {
+        const QString name = QLatin1String(field.name);
         QVERIFY2(stored.contains(name), qPrintable(name + QStringLiteral(" is missing or not text")));
+    }
     QCOMPARE(stored.value(QStringLiteral("FontSize")), QStringLiteral("20"));
     QCOMPARE(stored.value(QStringLiteral("CloseShortTime")), QStringLiteral("33"));
     QCOMPARE(stored.value(QStringLiteral("BackColor")), QStringLiteral("clYellow"));
@@ -380,7 +369,8 @@ void TestSettingsFaults::twoInstancesSavingAtOnce()
         }
         const Values stored = StoredTexts(m_folder->settingsFile());
         QCOMPARE(stored.keys(), first.keys());
-        for (const QString &name : kValueNames) {
+        for (const SettingField &field : kSettingFields) {
+            const QString name = QLatin1String(field.name);
             QVERIFY2(stored.value(name) == first.value(name) || stored.value(name) == second.value(name),
                      qPrintable(QStringLiteral("round %1: %2=%3").arg(round).arg(name, stored.value(name))));
         }

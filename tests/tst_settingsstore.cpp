@@ -4,6 +4,7 @@
 #include "board/MainUnit.h"
 #include "settings/RadioGroup.h"
 #include "settings/SetUnit.h"
+#include "settings/SettingFields.h"
 #include "settings/SettingsStore.h"
 #include "support/ChildProcess.h"
 #include "support/ModalDialogs.h"
@@ -55,6 +56,73 @@ const QByteArray kStoredFile =
     "[General]\nFontSize=12\nFontName=IPAPGothic\nFontColor=clWindowText\nBackColor=clBtnFace\n"
     "WindowWidth=515\nWindowHeight=220\nCloseLongTimeS=30\nCloseLongTimeM=0\nCloseShortTime=10\n"
     "DateStyle=1\nTimeStyle=1\nSystemSet=F\ndl1=0\ndl2=0\ndl3=0\ntl1=0\ntl2=0\n";
+
+/// One value for every setting, set field by field: each differs from its
+/// default and, as stored text, from every other.
+Settings knownValues()
+{
+    Settings s;
+    s.FontSize = QStringLiteral("20");
+    s.FontName = QStringLiteral("ＭＳ 明朝");
+    s.FontColor = QStringLiteral("$00123456");
+    s.BackColor = QStringLiteral("clInfoBk");
+    s.WindowWidth = QStringLiteral("1024");
+    s.WindowHeight = QStringLiteral("768");
+    s.CloseLongTimeS = 45;
+    s.CloseLongTimeM = 2;
+    s.CloseShortTime = 15;
+    s.DateStyle = 3;
+    s.TimeStyle = 1;
+    s.SystemSet = QStringLiteral("T");
+    s.dl1 = -4;
+    s.dl2 = 5;
+    s.dl3 = 6;
+    s.tl1 = 7;
+    s.tl2 = 8;
+    return s;
+}
+
+/// The settings file that saving knownValues() writes, byte for byte: each
+/// value under its own name (the file sorts the names).
+const QByteArray kKnownFile = "[General]\nBackColor=clInfoBk\nCloseLongTimeM=2\nCloseLongTimeS=45\n"
+                              "CloseShortTime=15\nDateStyle=3\nFontColor=$00123456\nFontName=ＭＳ 明朝\n"
+                              "FontSize=20\nSystemSet=T\nTimeStyle=1\nWindowHeight=768\nWindowWidth=1024\n"
+                              "dl1=-4\ndl2=5\ndl3=6\ntl1=7\ntl2=8\n";
+
+/// Gives the field a value of its kind that knownValues() does not hold.
+void changeField(Settings &s, const SettingField &field)
+{
+    switch (field.kind) {
+    case SettingKind::Text:
+        s.*std::get<QString Settings::*>(field.member) = QStringLiteral("Noto Sans CJK JP");
+        return;
+    case SettingKind::IntegerText:
+        s.*std::get<QString Settings::*>(field.member) = QStringLiteral("999");
+        return;
+    case SettingKind::ColorText:
+        s.*std::get<QString Settings::*>(field.member) = QStringLiteral("clTeal");
+        return;
+    case SettingKind::ShortText:
+        s.*std::get<QString Settings::*>(field.member) = QStringLiteral("F");
+        return;
+    case SettingKind::Count:
+        s.*std::get<quint16 Settings::*>(field.member) = 59;
+        return;
+    case SettingKind::Integer:
+        s.*std::get<int Settings::*>(field.member) = 42;
+        return;
+    }
+    QFAIL("a kind of setting this test does not know");
+}
+
+/// The stored texts of all seventeen settings, by name.
+QMap<QString, QString> settingTexts(const Settings &s)
+{
+    QMap<QString, QString> texts;
+    for (const SettingField &field : kSettingFields)
+        texts.insert(QLatin1String(field.name), settingText(s, field));
+    return texts;
+}
 
 /// What happens to the files of one folder, as inotify reports it.
 class FolderWatch
@@ -155,6 +223,10 @@ private slots:
 
     void firstRunWritesSeventeenDefaults();
     void roundTrip();
+    void knownValuesWriteTheKnownFile();
+    void everyFieldRoundTripsUnderItsName_data();
+    void everyFieldRoundTripsUnderItsName();
+    void fieldsInWriteOrder();
     void defaults_data();
     void defaults();
     void damagedValuesCountAsAbsent_data();
@@ -247,6 +319,66 @@ void TestSettingsStore::roundTrip()
     QCOMPARE(read.SystemSet, QStringLiteral("T"));
 }
 
+void TestSettingsStore::knownValuesWriteTheKnownFile()
+{
+    SaveSettings(knownValues());
+    QCOMPARE(m_folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf")), kKnownFile);
+    QVERIFY(m_prompter->boxes().isEmpty());
+
+    // ... and load back from it.
+    Settings loaded;
+    LoadSettings(loaded);
+    QCOMPARE(settingTexts(loaded), settingTexts(knownValues()));
+}
+
+void TestSettingsStore::everyFieldRoundTripsUnderItsName_data()
+{
+    QTest::addColumn<int>("index");
+    for (size_t i = 0; i < kSettingFields.size(); ++i)
+        QTest::newRow(kSettingFields[i].name) << int(i);
+}
+
+void TestSettingsStore::everyFieldRoundTripsUnderItsName()
+{
+    QFETCH(int, index);
+    const SettingField &field = kSettingFields[size_t(index)];
+    const QString name = QLatin1String(field.name);
+
+    // The field is the one the known file holds under its name, and loads from there.
+    m_folder->writeSettingsFile(kKnownFile);
+    const QMap<QString, QString> known = storedValues(m_folder->settingsFile());
+    QCOMPARE(settingText(knownValues(), field), known.value(name));
+    Settings loaded;
+    LoadSettings(loaded);
+    QCOMPARE(settingText(loaded, field), known.value(name));
+
+    // A change of this field alone is written under its name alone, and loads back.
+    Settings changed = loaded;
+    changeField(changed, field);
+    QVERIFY(settingText(changed, field) != settingText(loaded, field));
+    SaveSettings(changed, loaded);
+    QMap<QString, QString> expected = known;
+    expected.insert(name, settingText(changed, field));
+    QCOMPARE(storedValues(m_folder->settingsFile()), expected);
+    Settings reloaded;
+    LoadSettings(reloaded);
+    QCOMPARE(settingText(reloaded, field), settingText(changed, field));
+    QVERIFY(m_prompter->boxes().isEmpty());
+}
+
+void TestSettingsStore::fieldsInWriteOrder()
+{
+    // The settings file sorts the names, so the write order shows only in
+    // the registry on Windows, which lists values in the order they were made.
+    const QStringList writeOrder{"FontSize", "FontName", "FontColor", "BackColor", "WindowWidth",
+                                 "WindowHeight", "CloseLongTimeS", "CloseLongTimeM", "CloseShortTime",
+                                 "DateStyle", "TimeStyle", "SystemSet", "dl1", "dl2", "dl3", "tl1", "tl2"};
+    QStringList names;
+    for (const SettingField &field : kSettingFields)
+        names << QLatin1String(field.name);
+    QCOMPARE(names, writeOrder);
+}
+
 void TestSettingsStore::defaults_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -311,10 +443,8 @@ void TestSettingsStore::damagedValuesCountAsAbsent()
         m_folder->writeSettingsFile("[General]\n" + line + "\nCloseShortTime=42\nDateStyle=3\n");
 
     Settings s = loadedAndDefaulted();
-    const QMap<QString, QString> texts{{"FontSize", s.FontSize}, {"WindowWidth", s.WindowWidth},
-                                       {"WindowHeight", s.WindowHeight}, {"FontName", s.FontName},
-                                       {"FontColor", s.FontColor}, {"BackColor", s.BackColor},
-                                       {"SystemSet", s.SystemSet}};
+    const QMap<QString, QString> texts = settingTexts(s);
+    QVERIFY2(texts.contains(field), qPrintable(field + QStringLiteral(" is no setting")));
     QCOMPARE(texts.value(field), loaded);
     // The rest of the key still loads ...
     QCOMPARE(int(s.CloseShortTime), 42);
