@@ -3,6 +3,7 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/Guard.h"
 #include "platform/Prompter.h"
+#include "Version.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -104,7 +105,7 @@ void TestMessageBoxes::plainMessage()
     ShowMessage(QStringLiteral("レジストリに書き込めませんでした。"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.caption, ApplicationTitle());
-    QCOMPARE(seen.caption, QStringLiteral("ノテリア Ver 4.01"));
+    QCOMPARE(seen.caption, QStringLiteral("ノテリア Ver ") + QLatin1StringView(Noteria::kVersion));
     QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
 }
 
