@@ -10,7 +10,7 @@ packaging=$2
 generated=$3
 [ -n "$version" ] || abort "no version given"
 
-# "noteria (4.01) unstable; urgency=medium": the first line is the newest entry.
+# "noteria (VERSION) unstable; urgency=medium": the first line is the newest entry.
 expect_equal "changelog, newest entry" "$version" \
     "$(sed -n '1s/^noteria (\([^)]*\)) .*/\1/p' "$packaging/changelog")"
 
