@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/MemoEdit.h"
 #include "platform/WindowPlacement.h"
+#include "Version.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -108,8 +109,8 @@ THelpForm::THelpForm(QWidget *owner)
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("ノテリア"), QPoint(72, 8),
                        DesignFont(27), QColor(0xFF, 0xFF, 0x00));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("Ver 4.01"), QPoint(160, 40),
-                       Arial(19), QColor(0x00, 0x80, 0x00));
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Ver ") + QLatin1StringView(Noteria::kVersion),
+                       QPoint(160, 40), Arial(19), QColor(0x00, 0x80, 0x00));
     Label3 = MakeLabel(this, "Label3", QStringLiteral("Copyright (C) 1999-2001 mivaro"),
                        QPoint(88, 64), Arial(12), QColor(0x00, 0x00, 0xFF));
 

@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "Version.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-constexpr const char *kVersion = "ノテリア 4.01\n";
 
 #ifdef _WIN32
 #define NOTERIA_SETTINGS_JA "HKEY_CURRENT_USER\\Software\\mivaro\\Noteria (レジストリ)"
@@ -39,16 +39,14 @@ constexpr const char *kHelp =
 bool AnswerCommandLine(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        const char *answer = nullptr;
         if (std::strcmp(argv[i], "--help") == 0)
-            answer = kHelp;
+            std::fputs(kHelp, stdout);
         else if (std::strcmp(argv[i], "--version") == 0)
-            answer = kVersion;
-        if (answer) {
-            std::fputs(answer, stdout);
-            std::fflush(stdout);
-            return true;
-        }
+            std::printf("ノテリア %s\n", Noteria::kVersion);
+        else
+            continue;
+        std::fflush(stdout);
+        return true;
     }
     return false;
 }

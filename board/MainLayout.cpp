@@ -8,6 +8,7 @@
 #include "board/TopLineBevel.h"
 #include "platform/Fonts.h"
 #include "platform/LazyIcon.h"
+#include "Version.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,7 +69,7 @@ QMenu *makeMenu(const QString &name, const QString &caption, QWidget *parent)
 void TMainForm::createComponents()
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("ノテリア   Ver 4.01"));
+    setWindowTitle(QStringLiteral("ノテリア   Ver ") + QLatin1StringView(Noteria::kVersion));
     setFont(DesignFont(12));
 
     // The client area below the menu bar; "window" children live here.

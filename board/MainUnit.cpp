@@ -11,6 +11,7 @@
 #include "platform/WaylandRepaint.h"
 #include "platform/WindowPlacement.h"
 #include "settings/SetUnit.h"
+#include "Version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,8 +108,9 @@ void TMainForm::FormCreate()
 void TMainForm::FormShow()
 {
     const TDateTime today = DateToDateTime(Clock::current().now().date());
-    setWindowTitle(QStringLiteral("ノテリア   Ver 4.01   --- ［%1］")
-                       .arg(FormatDateTimeText(QStringLiteral("yyyy'年'm'月'd'日'aaaa"), today)));
+    setWindowTitle(QStringLiteral("ノテリア   Ver %1   --- ［%2］")
+                       .arg(QLatin1StringView(Noteria::kVersion),
+                            FormatDateTimeText(QStringLiteral("yyyy'年'm'月'd'日'aaaa"), today)));
     CountdownStopped = QLatin1Char('0');
     FindDiaryProgram();
     ApplyWindowSettings();

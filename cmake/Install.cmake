@@ -1,8 +1,9 @@
 # Installing ノテリア on a Linux desktop, and its Debian package (cpack -G DEB).
-# Only files kept in the source tree are installed; the manual pages and the
-# changelog are compressed while installing, so the default build does no
-# extra work for these rules. scripts/package.sh builds the package itself,
-# with Debian's build flags.
+# Only files kept in the source tree are installed, and the manual pages that
+# CMake fills in with the version of project() as it configures; the manual
+# pages and the changelog are compressed while installing, so the default build
+# does no extra work for these rules. scripts/package.sh builds the package
+# itself, with Debian's build flags.
 include(GNUInstallDirs)
 
 set(NOTERIA_APP_ID example.mivaro.Noteria)
@@ -35,16 +36,22 @@ install(FILES ${NOTERIA_PACKAGING_DIR}/${NOTERIA_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${NOTERIA_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The manual pages name the version: packaging/man/*.1.in filled in.
+set(NOTERIA_MAN_DIR ${PROJECT_BINARY_DIR}/packaging/man)
+foreach(page noteria.1 noteria-autostart.1 ja/noteria.1 ja/noteria-autostart.1)
+    configure_file(${NOTERIA_PACKAGING_DIR}/man/${page}.in ${NOTERIA_MAN_DIR}/${page} @ONLY)
+endforeach()
+
 # Manual pages (English, Japanese) and the changelog, compressed as Debian
 # wants them: gzip -9n, no name or time stamp, so every build is the same.
 if(UNIX)
     find_program(NOTERIA_GZIP gzip REQUIRED)
     set(NOTERIA_COMPRESSED
-        "man/noteria.1|${CMAKE_INSTALL_MANDIR}/man1"
-        "man/noteria-autostart.1|${CMAKE_INSTALL_MANDIR}/man1"
-        "man/ja/noteria.1|${CMAKE_INSTALL_MANDIR}/ja/man1"
-        "man/ja/noteria-autostart.1|${CMAKE_INSTALL_MANDIR}/ja/man1"
-        "changelog|${CMAKE_INSTALL_DOCDIR}")
+        "${NOTERIA_MAN_DIR}/noteria.1|${CMAKE_INSTALL_MANDIR}/man1"
+        "${NOTERIA_MAN_DIR}/noteria-autostart.1|${CMAKE_INSTALL_MANDIR}/man1"
+        "${NOTERIA_MAN_DIR}/ja/noteria.1|${CMAKE_INSTALL_MANDIR}/ja/man1"
+        "${NOTERIA_MAN_DIR}/ja/noteria-autostart.1|${CMAKE_INSTALL_MANDIR}/ja/man1"
+        "${NOTERIA_PACKAGING_DIR}/changelog|${CMAKE_INSTALL_DOCDIR}")
     foreach(entry IN LISTS NOTERIA_COMPRESSED)
         string(REPLACE "|" ";" entry "${entry}")
         list(GET entry 0 source)
@@ -54,7 +61,7 @@ if(UNIX)
             set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}\")
             file(MAKE_DIRECTORY \"\${folder}\")
             message(STATUS \"Installing: \${folder}/${name}.gz\")
-            execute_process(COMMAND ${NOTERIA_GZIP} -9nc ${NOTERIA_PACKAGING_DIR}/${source}
+            execute_process(COMMAND ${NOTERIA_GZIP} -9nc ${source}
                 OUTPUT_FILE \"\${folder}/${name}.gz\" COMMAND_ERROR_IS_FATAL ANY)
             file(CHMOD \"\${folder}/${name}.gz\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
             list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${folder}/${name}.gz\")")
@@ -63,6 +70,7 @@ endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME noteria)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR mivaro)
 set(CPACK_PACKAGE_CONTACT "mivaro <noteria@mivaro.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows the note you left for yourself when you log on")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Version.h"
+
 #include <QString>
 
 /// The program's title: it captions the message boxes and the error report.
@@ -7,5 +9,5 @@
 /// window caption.
 inline QString ApplicationTitle()
 {
-    return QStringLiteral("ノテリア Ver 4.01");
+    return QStringLiteral("ノテリア Ver ") + QLatin1StringView(Noteria::kVersion);
 }

@@ -40,7 +40,7 @@ wait_for() {   # a window whose name matches $1
 }
 shot() { sleep 0.5; import -window root "$out/$1.png"; echo "$out/$1.png"; }
 
-wait_for 'Ver 4.01'
+wait_for 'ノテリア   Ver '   # the board window (three blanks; the message boxes have one)
 shot board
 xdotool key alt+s                   # 設定(&S)
 wait_for '設定 - ノテリア'

@@ -2,6 +2,7 @@
 #include "platform/Fonts.h"
 #include "support/ChildProcess.h"
 #include "support/Screenshot.h"
+#include "Version.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -243,8 +244,8 @@ void TestHelpUnit::labelsShowTheirTextInTheirFont_data()
 
     QTest::newRow("title") << "Label1" << QStringLiteral("ノテリア")
                            << QStringLiteral("ＭＳ Ｐゴシック") << 27 << QColor(0xFF, 0xFF, 0x00);
-    QTest::newRow("version") << "Label2" << QStringLiteral("Ver 4.01") << QStringLiteral("Arial")
-                             << 19 << QColor(0x00, 0x80, 0x00);
+    QTest::newRow("version") << "Label2" << QStringLiteral("Ver ") + QLatin1StringView(Noteria::kVersion)
+                             << QStringLiteral("Arial") << 19 << QColor(0x00, 0x80, 0x00);
     QTest::newRow("copyright") << "Label3" << QString() << QStringLiteral("Arial") << 12
                                << QColor(0x00, 0x00, 0xFF);
 }
@@ -288,7 +289,7 @@ void TestHelpUnit::latinLabelsKeepArialMetrics()
     qputenv("LC_ALL", previous);
     QVERIFY(!outcome.timedOut);
     QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
-    // "Ver 4.01" and the copyright notice: Arial's metric twin, proportional.
+    // The version ("Ver" and the number) and the copyright notice: Arial's metric twin, proportional.
     QCOMPARE(QString::fromUtf8(outcome.reply),
              QStringLiteral("Liberation Sans|proportional\nLiberation Sans|proportional"));
 }

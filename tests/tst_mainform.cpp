@@ -9,6 +9,7 @@
 #include "support/ModalDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TypeText.h"
+#include "Version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,16 @@
 
 #include <csignal>
 #include <functional>
+
+namespace {
+
+// The caption the window is created with; FormShow appends the date to it.
+QString designedCaption()
+{
+    return QStringLiteral("ノテリア   Ver ") + QLatin1StringView(Noteria::kVersion);
+}
+
+} // namespace
 
 class TestMainForm : public QObject
 {
@@ -236,13 +247,14 @@ void TestMainForm::captionIsDatedAtShow_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("caption");
     const QLocale japan(QLocale::Japanese, QLocale::Japan);
-    QTest::newRow("1999-06-12") << QDate(1999, 6, 12) << japan << "ノテリア   Ver 4.01   --- ［1999年6月12日土曜日］";
-    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << japan << "ノテリア   Ver 4.01   --- ［2000年1月1日土曜日］";
+    const QString caption = designedCaption();
+    QTest::newRow("1999-06-12") << QDate(1999, 6, 12) << japan << caption + QStringLiteral("   --- ［1999年6月12日土曜日］");
+    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << japan << caption + QStringLiteral("   --- ［2000年1月1日土曜日］");
     // The day's name stands on its own: not "lauantaina" ("on Saturday").
     QTest::newRow("Finnish") << QDate(1999, 6, 12) << QLocale(QLocale::Finnish, QLocale::Finland)
-                             << "ノテリア   Ver 4.01   --- ［1999年6月12日lauantai］";
+                             << caption + QStringLiteral("   --- ［1999年6月12日lauantai］");
     QTest::newRow("English") << QDate(1999, 6, 12) << QLocale(QLocale::English, QLocale::UnitedStates)
-                             << "ノテリア   Ver 4.01   --- ［1999年6月12日Saturday］";
+                             << caption + QStringLiteral("   --- ［1999年6月12日Saturday］");
 }
 
 void TestMainForm::captionIsDatedAtShow()
@@ -253,7 +265,7 @@ void TestMainForm::captionIsDatedAtShow()
     SetCurrentRegionalSettings(RegionalSettings::fromLocale(locale));
     m_board.clock->set(QDateTime(today, QTime(23, 59, 59)));
     TMainForm form;
-    QCOMPARE(form.windowTitle(), QStringLiteral("ノテリア   Ver 4.01"));
+    QCOMPARE(form.windowTitle(), designedCaption());
     form.show();
     QCOMPARE(form.windowTitle(), caption);
     // A run across midnight keeps the date of its start.

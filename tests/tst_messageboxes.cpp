@@ -4,6 +4,7 @@
 #include "platform/Guard.h"
 #include "platform/MessageBoxPrompter.h"
 #include "platform/Prompter.h"
+#include "Version.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,7 +110,7 @@ void TestMessageBoxes::plainMessage()
     ShowMessage(QStringLiteral("レジストリに書き込めませんでした。"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.caption, ApplicationTitle());
-    QCOMPARE(seen.caption, QStringLiteral("ノテリア Ver 4.01"));
+    QCOMPARE(seen.caption, QStringLiteral("ノテリア Ver ") + QLatin1StringView(Noteria::kVersion));
     QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
 }
 

@@ -5,6 +5,7 @@
 #include "board/MainUnit.h"
 #include "platform/ApplicationStart.h"
 #include "support/BoardWindowFixture.h"
+#include "Version.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -90,7 +91,8 @@ void TestStartup::applicationIsAnnouncedAsNoteria()
     bool found = false;
     for (int i = 0; i < application->childCount(); ++i) {
         if (QAccessibleInterface *child = application->child(i); child && child->object() == m_board.form.get())
-            found = child->text(QAccessible::Name).startsWith(u"ノテリア   Ver 4.01   --- ［1999年6月12日"_s);
+            found = child->text(QAccessible::Name)
+                        .startsWith(u"ノテリア   Ver "_s + QLatin1StringView(Noteria::kVersion) + u"   --- ［1999年6月12日"_s);
     }
     QVERIFY(found);
 }

@@ -2,9 +2,10 @@
 # The program's two arguments: --help and --version answer on standard output
 # and end with 0 before any window (no display is reachable here, so a window
 # would fail); any other argument is ignored and the board window runs.
-# Usage: commandline_test.sh PROGRAM
+# Usage: commandline_test.sh PROGRAM VERSION
 source "$(dirname "$0")/common.sh"
 program=$1
+expected_version=$2
 [ -x "$program" ] || abort "the program is not built: $program"
 need timeout
 
@@ -19,7 +20,7 @@ no_display() {
 }
 
 version=$(no_display --version) && pass "--version exits 0" || fail "--version exit status $?"
-expect_equal "--version" "ノテリア 4.01" "$version"
+expect_equal "--version" "ノテリア $expected_version" "$version"
 
 help=$(no_display --help) && pass "--help exits 0" || fail "--help exit status $?"
 for wanted in "使い方: noteria" "Usage: noteria" "board.txt" "mivaro/Noteria.conf" "--version"; do

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop finds
 # there: the program, its menu entry, its icons and its AppStream metadata.
-# Usage: install_test.sh BUILD_DIR PROGRAM
+# Usage: install_test.sh BUILD_DIR PROGRAM VERSION
 source "$(dirname "$0")/common.sh"
 build=$1
 program=$2
+version=$3
 need cmake desktop-file-validate appstreamcli od
 [ -x "$program" ] || abort "the program is not built: $program"
 
@@ -53,7 +54,7 @@ if [ -f "${metainfo[0]}" ]; then
     expect_equal "metainfo file named after its id" "$id.metainfo.xml" "$(basename "${metainfo[0]}")"
     grep -q '<launchable type="desktop-id">noteria.desktop</launchable>' "${metainfo[0]}" \
         && pass "launchable" || fail "the metainfo does not launch noteria.desktop"
-    grep -q '<release version="4.01"' "${metainfo[0]}" && pass "release 4.01" || fail "no release 4.01"
+    grep -qF "<release version=\"$version\"" "${metainfo[0]}" && pass "release $version" || fail "no release $version"
 else
     fail "no metainfo in $prefix/share/metainfo"
 fi

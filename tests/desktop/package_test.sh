@@ -3,10 +3,11 @@
 # in a build folder of its own beside the tests' build) into a scratch folder,
 # checks its contents and its dependencies, shows its manual pages with man,
 # and runs lintian on it: no error and no warning.
-# Usage: package_test.sh BUILD_DIR PROGRAM
+# Usage: package_test.sh BUILD_DIR PROGRAM VERSION
 source "$(dirname "$0")/common.sh"
 build=$1
 program=$2
+version=$3
 need cpack dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-architecture dpkg-checkbuilddeps file objdump lintian man
 [ -x "$program" ] || abort "the program is not built: $program"
 root_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,7 +17,7 @@ root_dir=$(cd "$(dirname "$0")/../.." && pwd)
 packages=("$scratch"/*.deb)
 [ -f "${packages[0]}" ] || abort "cpack made no .deb: $(ls "$scratch")"
 deb=${packages[0]}
-expect_equal "package file name" "noteria_4.01_$(dpkg --print-architecture).deb" "$(basename "$deb")"
+expect_equal "package file name" "noteria_${version}_$(dpkg --print-architecture).deb" "$(basename "$deb")"
 
 dpkg-deb -c "$deb" | tee "$scratch/contents.txt"
 for path in ./usr/bin/noteria ./usr/bin/noteria-autostart \
@@ -40,7 +41,7 @@ fi
 
 dpkg-deb -f "$deb" Package Version Section Maintainer Depends | tee "$scratch/fields.txt"
 expect_equal "Package" "noteria" "$(dpkg-deb -f "$deb" Package)"
-expect_equal "Version" "4.01" "$(dpkg-deb -f "$deb" Version)"
+expect_equal "Version" "$version" "$(dpkg-deb -f "$deb" Version)"
 expect_equal "Section" "utils" "$(dpkg-deb -f "$deb" Section)"
 expect_equal "Maintainer" "mivaro <noteria@mivaro.example>" "$(dpkg-deb -f "$deb" Maintainer)"
 # The package names of Depends, without versions, one a line.

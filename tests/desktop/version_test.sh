@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# One version for the whole program: the one of project() in CMakeLists.txt.
+# The program's texts, the package and the manual pages take it from the
+# build; the files kept by hand because they hold the history must name it
+# in their newest entry: the Debian changelog and the AppStream releases.
+# Usage: version_test.sh VERSION PACKAGING_DIR GENERATED_PACKAGING_DIR
+source "$(dirname "$0")/common.sh"
+version=$1
+packaging=$2
+generated=$3
+[ -n "$version" ] || abort "no version given"
+
+# "noteria (VERSION) unstable; urgency=medium": the first line is the newest entry.
+expect_equal "changelog, newest entry" "$version" \
+    "$(sed -n '1s/^noteria (\([^)]*\)) .*/\1/p' "$packaging/changelog")"
+
+# AppStream lists the releases newest first (appstreamcli checks the order).
+metainfo=("$packaging"/*.metainfo.xml)
+expect_equal "metainfo, newest release" "$version" \
+    "$(grep -o '<release [^>]*version="[^"]*"' "${metainfo[0]}" | head -1 | sed 's/.*version="\([^"]*\)"/\1/')"
+
+# The manual pages as CMake filled them in: the header line, and the
+# --version answer in the program's own page.
+for page in noteria.1 noteria-autostart.1 ja/noteria.1 ja/noteria-autostart.1; do
+    expect_equal "man/$page header" "noteria $version" \
+        "$(sed -n '1s/^\.TH [^"]*"[^"]*" "\([^"]*\)".*/\1/p' "$generated/man/$page")"
+done
+for page in noteria.1 ja/noteria.1; do
+    grep -qF "\"ノテリア $version\"" "$generated/man/$page" && pass "man/$page names ノテリア $version" \
+        || fail "man/$page does not name ノテリア $version"
+done
+
+finish
