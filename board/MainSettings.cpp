@@ -7,12 +7,12 @@
 
 void TMainForm::LoadSettings()
 {
-    ::LoadSettings(*this);
+    SettingsStore::load(*this);
 }
 
 void TMainForm::FillDefaultSettings()
 {
-    ::FillDefaultSettings(*this, minimumOuterSize());
+    SettingsStore::fillDefaults(*this, minimumOuterSize());
     SettingsAtStart = *this;
 }
 
@@ -38,5 +38,5 @@ void TMainForm::ApplyWindowSettings()
 void TMainForm::SaveSettings()
 {
     // Only what this run changed, so that another instance's changes survive.
-    ::SaveSettings(*this, SettingsAtStart);
+    SettingsStore::save(*this, SettingsAtStart);
 }

@@ -39,8 +39,8 @@ quint64 gRun = 0;
 Settings LoadedAndDefaulted()
 {
     Settings settings;
-    LoadSettings(settings);
-    FillDefaultSettings(settings, kMinimumOuterSize);
+    SettingsStore::load(settings);
+    SettingsStore::fillDefaults(settings, kMinimumOuterSize);
     return settings;
 }
 
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Require(!gPrompter.reported, "loading reports nothing");
 
     // As a close with no change in the run: only what is absent or bad is written.
-    SaveSettings(loaded, loaded);
+    SettingsStore::save(loaded, loaded);
     Require(!gPrompter.reported, "saving into a damaged file succeeds");
     {
         QSettings written(file, QSettings::IniFormat);

@@ -93,7 +93,7 @@ void readSettings(const RegistryKey &key, Settings &s)
 
 } // namespace
 
-void LoadSettings(Settings &s)
+void SettingsStore::load(Settings &s)
 {
     RegistryKey key(kApplication);
     if (!key.OpenKey(false))
@@ -102,7 +102,7 @@ void LoadSettings(Settings &s)
     key.CloseKey();
 }
 
-void FillDefaultSettings(Settings &s, QSize minimumOuterSize)
+void SettingsStore::fillDefaults(Settings &s, QSize minimumOuterSize)
 {
     if (s.WindowHeight.isEmpty())
         s.WindowHeight = QString::number(minimumOuterSize.height());
@@ -122,7 +122,7 @@ void FillDefaultSettings(Settings &s, QSize minimumOuterSize)
         s.CloseShortTime = 10;
 }
 
-void SaveSettings(const Settings &settings, const std::optional<Settings> &atStart)
+void SettingsStore::save(const Settings &settings, const std::optional<Settings> &atStart)
 {
     RegistryKey key(kApplication);
     if (!key.OpenKey(true))
@@ -131,7 +131,7 @@ void SaveSettings(const Settings &settings, const std::optional<Settings> &atSta
     // minimum window size plays no part: an empty stored size is bad anyway.
     Settings fromStore;
     readSettings(key, fromStore);
-    FillDefaultSettings(fromStore, QSize());
+    fillDefaults(fromStore, QSize());
     try {
         bool written = false;
         for (const SettingField &field : kSettingFields) {

@@ -101,7 +101,7 @@ QByteArray SavingChild(int n)
     QFile input;
     if (input.open(stdin, QIODevice::ReadOnly))
         input.readLine();
-    SaveSettings(Variant(n));
+    SettingsStore::save(Variant(n));
     return prompter.texts().join(QLatin1Char('\n')).toUtf8();
 }
 

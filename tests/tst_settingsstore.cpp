@@ -46,8 +46,8 @@ QMap<QString, QString> storedValues(const QString &file)
 Settings loadedAndDefaulted()
 {
     Settings settings;
-    LoadSettings(settings);
-    FillDefaultSettings(settings, kMinimum);
+    SettingsStore::load(settings);
+    SettingsStore::fillDefaults(settings, kMinimum);
     return settings;
 }
 
@@ -296,10 +296,10 @@ void TestSettingsStore::roundTrip()
     written.dl3 = -4;
     written.tl2 = 1;
     written.SystemSet = QStringLiteral("T");
-    SaveSettings(written);
+    SettingsStore::save(written);
 
     Settings read;
-    LoadSettings(read);
+    SettingsStore::load(read);
     QCOMPARE(read.FontName, written.FontName);
     QCOMPARE(read.FontSize, written.FontSize);
     QCOMPARE(read.FontColor, written.FontColor);
@@ -321,13 +321,13 @@ void TestSettingsStore::roundTrip()
 
 void TestSettingsStore::knownValuesWriteTheKnownFile()
 {
-    SaveSettings(knownValues());
+    SettingsStore::save(knownValues());
     QCOMPARE(m_folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf")), kKnownFile);
     QVERIFY(m_prompter->boxes().isEmpty());
 
     // ... and load back from it.
     Settings loaded;
-    LoadSettings(loaded);
+    SettingsStore::load(loaded);
     QCOMPARE(settingTexts(loaded), settingTexts(knownValues()));
 }
 
@@ -349,19 +349,19 @@ void TestSettingsStore::everyFieldRoundTripsUnderItsName()
     const QMap<QString, QString> known = storedValues(m_folder->settingsFile());
     QCOMPARE(settingText(knownValues(), field), known.value(name));
     Settings loaded;
-    LoadSettings(loaded);
+    SettingsStore::load(loaded);
     QCOMPARE(settingText(loaded, field), known.value(name));
 
     // A change of this field alone is written under its name alone, and loads back.
     Settings changed = loaded;
     changeField(changed, field);
     QVERIFY(settingText(changed, field) != settingText(loaded, field));
-    SaveSettings(changed, loaded);
+    SettingsStore::save(changed, loaded);
     QMap<QString, QString> expected = known;
     expected.insert(name, settingText(changed, field));
     QCOMPARE(storedValues(m_folder->settingsFile()), expected);
     Settings reloaded;
-    LoadSettings(reloaded);
+    SettingsStore::load(reloaded);
     QCOMPARE(settingText(reloaded, field), settingText(changed, field));
     QVERIFY(m_prompter->boxes().isEmpty());
 }
@@ -450,7 +450,7 @@ void TestSettingsStore::damagedValuesCountAsAbsent()
     QCOMPARE(int(s.CloseShortTime), 42);
     QCOMPARE(s.DateStyle, 3);
     // ... and the next save keeps every good value and mends the bad one.
-    SaveSettings(s);
+    SettingsStore::save(s);
     const QMap<QString, QString> stored = storedValues(m_folder->settingsFile());
     QCOMPARE(stored.value(QStringLiteral("CloseShortTime")), QStringLiteral("42"));
     QCOMPARE(stored.value(QStringLiteral("DateStyle")), QStringLiteral("3"));
@@ -471,8 +471,8 @@ void TestSettingsStore::failedWriteIsReported()
     // A plain file where the settings folder should be: nothing can be written.
     m_folder->writeFile(QStringLiteral(".config/mivaro"), "in the way");
     Settings s;
-    FillDefaultSettings(s, kMinimum);
-    SaveSettings(s);
+    SettingsStore::fillDefaults(s, kMinimum);
+    SettingsStore::save(s);
     QCOMPARE(m_prompter->boxes().size(), 1);
     QCOMPARE(m_prompter->boxes().first().kind, ScriptedPrompter::Box::Plain);
     QCOMPARE(m_prompter->boxes().first().text, QStringLiteral("レジストリに書き込めませんでした。"));
