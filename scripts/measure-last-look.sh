@@ -11,6 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 runs=${1:-5}
 build=$(realpath -m "${NOTERIA_BUILD:-$root/build/release}")
 

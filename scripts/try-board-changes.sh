@@ -13,6 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 shots=$(mkdir -p "${1:-board-changes}" && cd "${1:-board-changes}" && pwd)
 build=$(realpath -m "${NOTERIA_BUILD:-$root/build/release}")   # a Release build folder
 

@@ -12,6 +12,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 shots=$(mkdir -p "${1:-encoding-keys}" && cd "${1:-encoding-keys}" && pwd)
 program=${NOTERIA_PROGRAM:-}
 fixtures="$root/tests/fixtures/boardcodec"

@@ -8,6 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 out=$(realpath -m "${1:-font-dialog-shots}")
 program=${2:-$root/build/test/app/noteria}
 "$root/scripts/deps.sh" xvfb openbox xdotool imagemagick x11-apps

@@ -13,6 +13,7 @@ shots=${2:-${TMPDIR:-/tmp}/noteria-tabs-try}
 [ -x "$noteria" ] || { echo "no program at $noteria: build it first" >&2; exit 1; }
 mkdir -p "$shots"
 source "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 start_desktop 1600x1000
 sleep 1
 

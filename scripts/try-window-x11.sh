@@ -22,6 +22,7 @@ shots=${2:-${TMPDIR:-/tmp}/noteria-window-try}
 [ -x "$noteria" ] || { echo "no program at $noteria: build it first" >&2; exit 1; }
 mkdir -p "$shots"
 source "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 
 failures=0
 check() {   # check WHAT COMMAND...
