@@ -3,7 +3,7 @@
 # a built noteria on Xvfb with the openbox window manager, driven by xdotool
 # as a user would, with screenshots to look at.
 #
-#   scripts/try-keys-x11.sh [path/to/noteria] [screenshot folder]
+#   scripts/try/try-keys-x11.sh [path/to/noteria] [screenshot folder]
 #
 # Checks, each in a fresh run with its own note and settings:
 #  1. a 5-second countdown closes the window on time (printed: seconds from
@@ -14,7 +14,7 @@
 #  3. SIGTERM in edit mode ends the program normally with the settings saved
 #     and the note untouched.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 noteria=$(realpath "${1:-$root/build/test/app/noteria}")
 shots=${2:-${TMPDIR:-/tmp}/noteria-x11-try}
 "$root/scripts/deps.sh" xvfb openbox xdotool x11-apps imagemagick fonts-ipafont-gothic

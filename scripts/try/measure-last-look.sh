@@ -7,9 +7,9 @@
 # any note the user has read and edited), shown, edited by one key and saved
 # with Ctrl+S under strace -tt -T. Prints a Markdown table.
 #
-#   [NOTERIA_BUILD=build folder] scripts/measure-last-look.sh [runs per note, default 5]
+#   [NOTERIA_BUILD=build folder] scripts/try/measure-last-look.sh [runs per note, default 5]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 trap stop_started EXIT
 runs=${1:-5}

@@ -4,9 +4,9 @@
 # Fusion, Windows) at 1x and 2x, and keeps a picture of each dialog's tab row
 # to look at: every tab caption must be whole.
 #
-#   scripts/try-settings-tabs-x11.sh [path/to/noteria] [screenshot folder]
+#   scripts/try/try-settings-tabs-x11.sh [path/to/noteria] [screenshot folder]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 noteria=$(realpath "${1:-$root/build/debug/app/noteria}")
 shots=${2:-${TMPDIR:-/tmp}/noteria-tabs-try}
 "$root/scripts/deps.sh" xvfb openbox xdotool x11-apps imagemagick qt6ct qt6-gtk-platformtheme

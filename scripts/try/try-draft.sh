@@ -12,9 +12,9 @@
 #
 # Drives the program with xdotool and leaves screenshots to look at.
 #
-#   [NOTERIA_PROGRAM=path] scripts/try-draft.sh [screenshot folder, default ./draft-shots]
+#   [NOTERIA_PROGRAM=path] scripts/try/try-draft.sh [screenshot folder, default ./draft-shots]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 trap stop_started EXIT
 shots=$(mkdir -p "${1:-draft-shots}" && cd "${1:-draft-shots}" && pwd)

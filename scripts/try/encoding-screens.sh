@@ -3,9 +3,9 @@
 # takes a screenshot of each: the text must read the same whatever the
 # encoding of board.txt.
 #
-#   scripts/encoding-screens.sh [program, default build/test/app/noteria] [output folder]
+#   scripts/try/encoding-screens.sh [program, default build/test/app/noteria] [output folder]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 program=${1:-$root/build/test/app/noteria}
 out=${2:-$root/build/encoding-screens}
