@@ -90,7 +90,7 @@ for size in 1KB 1MB 8MB; do
         folder="$work/notes/$size/$name"
         cp "$folder/board.txt" "$work/original"
         results=()
-        for run in $(seq "$runs"); do
+        for _ in $(seq "$runs"); do
             cp "$work/original" "$folder/board.txt"
             sleep 2.5
             results+=("$(measure "$folder")")

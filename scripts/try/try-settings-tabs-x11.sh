@@ -23,7 +23,7 @@ try() {
     local run=$work/$name-$scale app dialog
     mkdir -p "$run/config/mivaro"
     printf 'note\r\n' >"$run/board.txt"
-    (cd "$run" && env -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE XDG_CONFIG_HOME=$run/config \
+    (cd "$run" && env -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE XDG_CONFIG_HOME="$run/config" \
         LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_SCALE_FACTOR="$scale" "$@" "$noteria") &
     app=$!
     pids+=("$app")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2015  # pass only prints: "CHECK && pass || fail" is an if-then-else here
 # The countdown as a screen reader hears it: the program runs on an X server
 # (Xvfb) with Qt's AT-SPI bridge on, in a D-Bus session of its own with the
 # accessibility bus; a listener registered on that bus, as Orca is, must

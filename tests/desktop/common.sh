@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the desktop tests: failure reports, tool checks, a scratch folder
 # removed on exit, with any X display a test starts in it (scripts/lib/xvfb.sh).
 set -euo pipefail

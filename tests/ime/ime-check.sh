@@ -271,7 +271,8 @@ as_user() {
         for framework_name in ${IME_CHECK_FRAMEWORKS:-ibus fcitx5}; do
             while IFS= read -r line; do
                 case $line in
-                    counts\ *) set -- $line; passed=$((passed + $2)); failed=$((failed + $3)) ;;
+                    counts\ *) read -r _ new_passed new_failed <<<"$line"
+                        passed=$((passed + new_passed)); failed=$((failed + new_failed)) ;;
                     PASS\ *|FAIL\ *|SKIP\ *) echo "$line" ;;
                 esac
             done < <(dbus-run-session -- bash "$0" --framework "$framework_name" "$program" "$work" 2>>"$work/session.log")
