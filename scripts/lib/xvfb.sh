@@ -13,10 +13,12 @@ pids=()
 temp_dirs=()
 
 stop_started() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    # Gone before its folder is removed; one that outlives TERM by 5 s is killed.
-    for pid in "${pids[@]}"; do
+    local i pid
+    # Last started first, so that the programs end before their display;
+    # each is gone before its folder is removed, killed if it outlives TERM by 5 s.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill "$pid" 2>/dev/null || true
         for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
