@@ -116,7 +116,7 @@ while [ $# -gt 0 ]; do
         --) shift; [ $# -le 1 ] || fail "too many arguments"; folder=${1:-}; shift $# ;;
         -*) fail "unknown option $1" ;;
         *)
-            [ "$command" = enable ] && [ -z "$folder" ] || fail "unexpected argument $1"
+            if [ "$command" != enable ] || [ -n "$folder" ]; then fail "unexpected argument $1"; fi
             folder=$1; shift ;;
     esac
 done

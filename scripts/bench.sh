@@ -28,18 +28,13 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNOTERIA_BENCH
 cmake --build "$build" --target noteria bare_window map_stopwatch bench_editmode -j "$(nproc)" >/dev/null
 
 work=$(mktemp -d)
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+temp_dirs+=("$work")
+trap stop_started EXIT
 
 # One display for the whole run: both programs meet the same server.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 if [ -z "${DISPLAY:-}" ]; then
     start_xvfb "$work" 1280x1024
-    xvfb=$XVFB_PID
 fi
 # A settings store of its own (the defaults), so the user's does not count.
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"

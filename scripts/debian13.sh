@@ -68,6 +68,7 @@ fi
 
 jobs=$(nproc)
 if [ $# -eq 0 ]; then
+    # shellcheck disable=SC2016  # expanded by the shell inside the Debian 13 system
     set -- bash -c '
         set -euo pipefail
         # Kept up to date with the release: its point releases and security
@@ -89,6 +90,7 @@ fi
 # Inside the namespaces: mount, change root, run. Process 1 of the new
 # process namespace is the command itself.
 export system root
+# shellcheck disable=SC2016  # expanded inside the new namespaces, from the exported variables
 unshare --mount --pid --fork --propagation private -- bash -c '
     set -euo pipefail
     mount -t proc proc "$system/proc"

@@ -57,6 +57,8 @@ packages=(
     lintian man-db xvfb xauth dbus at-spi2-core python3-pyatspi sway swaybg grim qt6-wayland
     # The settings dialog's tabs are tested under qt6ct's proxy style too.
     qt6ct
+    # The shell scripts are checked by shellcheck.
+    shellcheck
 )
 if [ -n "$sanitizers" ]; then
     # The runtime must be the one of the clang that `clang` stands for

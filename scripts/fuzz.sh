@@ -26,6 +26,8 @@ mkdir -p "$build/artifacts"
 
 passed=0
 failed=0
+count_files() { find "$1" -mindepth 1 -maxdepth 1 | wc -l; }
+
 for harness in "${harnesses[@]}"; do
     corpus="$build/corpus/$harness"
     mkdir -p "$corpus"
@@ -47,7 +49,7 @@ for harness in "${harnesses[@]}"; do
         >"$log" 2>&1; then
         passed=$((passed + 1))
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-        echo "fuzz_$harness: passed, ${runs:-?} inputs in ${seconds} s, corpus $(ls "$corpus" | wc -l) new + $(ls "$root/fuzz/corpus/$harness" | wc -l) seeds"
+        echo "fuzz_$harness: passed, ${runs:-?} inputs in ${seconds} s, corpus $(count_files "$corpus") new + $(count_files "$root/fuzz/corpus/$harness") seeds"
     else
         failed=$((failed + 1))
         echo "fuzz_$harness: FAILED"

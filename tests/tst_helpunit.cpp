@@ -620,6 +620,8 @@ void TestHelpUnit::centredOnTheScreenNotOnTheOwner()
 
 void TestHelpUnit::screenshot()
 {
+    if (!ScreenshotsWanted())
+        QSKIP("pictures only: cmake --build --preset debug --target screenshots");
     THelpForm form(m_owner.get());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -521,6 +521,8 @@ void TestMainForm::closeFromTheSystem()
 
 void TestMainForm::screenshots()
 {
+    if (!ScreenshotsWanted())
+        QSKIP("pictures only: cmake --build --preset debug --target screenshots");
     m_board.folder->writeFile(QStringLiteral("board.txt"),
                         "今日の予定\r\n・9時 朝会\r\n・14時 歯医者（保険証を忘れずに）\r\n\r\nBuy milk.");
     m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nFontSize=12\n");

@@ -91,7 +91,7 @@ void TestPlacement::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(&probe));
     if (!kRight.contains(probe.frameGeometry()))
         QSKIP("this offscreen platform does not keep a window placed on a second screen as it is "
-              "shown; scripts/try-window-x11.sh checks the placement on a real X server");
+              "shown; scripts/try/try-window-x11.sh checks the placement on a real X server");
 }
 
 void TestPlacement::init()

@@ -447,6 +447,8 @@ void TestSetUnit::tabOrderAndAccessKeys()
 
 void TestSetUnit::screenshots()
 {
+    if (!ScreenshotsWanted())
+        QSKIP("pictures only: cmake --build --preset debug --target screenshots");
     showForm("SystemSet=T\nDateStyle=2\nTimeStyle=1\ndl3=1\n");
     TSetForm &dialog = openDialog();
     for (int page = 0; page < 3; ++page) {

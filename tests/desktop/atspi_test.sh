@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2015  # pass only prints: "CHECK && pass || fail" is an if-then-else here
 # The countdown as a screen reader hears it: the program runs on an X server
 # (Xvfb) with Qt's AT-SPI bridge on, in a D-Bus session of its own with the
 # accessibility bus; a listener registered on that bus, as Orca is, must
@@ -15,14 +16,10 @@ chmod 700 "$scratch/runtime"
 # No note: the short countdown runs, shown, and closes the window after 4 s.
 printf '[General]\nSystemSet=T\nCloseShortTime=4\n' >"$scratch/config/mivaro/Noteria.conf"
 
+start_xvfb "$scratch" 1280x1024 || abort "no X display"
+
 session() {
     set -euo pipefail
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-    xvfb=$!
-    trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-    for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(cat "$scratch/display")"
-
     /usr/bin/python3 "$here/atspi_listener.py" 20 >"$scratch/events.txt" 2>"$scratch/listener.log" &
     local listener=$!
     for _ in $(seq 100); do grep -q listening "$scratch/events.txt" 2>/dev/null && break; sleep 0.1; done

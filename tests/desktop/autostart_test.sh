@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2015  # pass only prints: "CHECK && pass || fail" is an if-then-else here
 # The log-on entry script on a scratch XDG_CONFIG_HOME: the entry it writes
 # (Path= and Exec= for folders with blanks, Japanese names and reserved
 # characters), its removal, and its refusals.

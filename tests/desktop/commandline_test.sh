@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2015  # pass only prints: "CHECK && pass || fail" is an if-then-else here
 # The program's two arguments: --help and --version answer on standard output
 # and end with 0 before any window (no display is reachable here, so a window
 # would fail); any other argument is ignored and the board window runs.

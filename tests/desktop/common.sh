@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # Shared by the desktop tests: failure reports, tool checks, a scratch folder
-# removed on exit.
+# removed on exit, with any X display a test starts in it (scripts/lib/xvfb.sh).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 
 failures=0
 
@@ -55,4 +57,5 @@ finish() {
 }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/noteria-desktop.XXXXXX")
-trap 'rm -rf -- "$scratch"' EXIT
+temp_dirs+=("$scratch")
+trap stop_started EXIT

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2015  # pass only prints: "CHECK && pass || fail" is an if-then-else here
 # Installs the build into a scratch prefix and checks what a desktop finds
 # there: the program, its menu entry, its icons and its AppStream metadata.
 # Usage: install_test.sh BUILD_DIR PROGRAM VERSION

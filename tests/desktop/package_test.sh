@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2015  # pass only prints: "CHECK && pass || fail" is an if-then-else here
 # Builds the Debian package as scripts/package.sh does (Debian's build flags,
 # in a build folder of its own beside the tests' build) into a scratch folder,
 # checks its contents and its dependencies, shows its manual pages with man,
@@ -45,7 +46,7 @@ expect_equal "Version" "$version" "$(dpkg-deb -f "$deb" Version)"
 expect_equal "Section" "utils" "$(dpkg-deb -f "$deb" Section)"
 expect_equal "Maintainer" "mivaro <noteria@mivaro.example>" "$(dpkg-deb -f "$deb" Maintainer)"
 # The package names of Depends, without versions, one a line.
-dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' >"$scratch/depends.txt"
+dpkg-deb -f "$deb" Depends | tr ',|' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//' >"$scratch/depends.txt"
 depends_on() {
     grep -Fxq "$1" "$scratch/depends.txt" && pass "depends on $1" \
         || fail "Depends lacks $1: $(dpkg-deb -f "$deb" Depends)"

@@ -18,23 +18,17 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 packages=(procps xvfb xdotool x11-utils dbus ibus ibus-mozc mozc-server fcitx5 fcitx5-mozc fcitx5-frontend-qt6 fcitx5-modules)
+# The display and the input methods end with stop_started.
+source "$root/scripts/lib/xvfb.sh"
 
 # ---------------------------------------------------------------- as the user
 
 passed=0
 failed=0
-pids=()
 
 pass() { echo "PASS $framework: $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL $framework: $1${2:+ ($2)}"; failed=$((failed + 1)); }
 skip() { echo "SKIP $framework: $1"; }
-
-stop_started() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-    pids=()
-}
 
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
@@ -263,31 +257,28 @@ run_framework() {
 as_user() {
     program=$1
     work=$(mktemp -d)
+    temp_dirs+=("$work")
+    trap stop_started EXIT
     export HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_CONFIG_HOME="$work/home/.config"
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    local number=90
-    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-    export DISPLAY=":$number"
     framework=xvfb
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    if ! wait_for 10 xdpyinfo; then
-        skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+    if ! start_xvfb "$work" 1024x768 2>/dev/null; then
+        skip "Xvfb did not start"
     else
         local framework_name line
         for framework_name in ${IME_CHECK_FRAMEWORKS:-ibus fcitx5}; do
             while IFS= read -r line; do
                 case $line in
-                    counts\ *) set -- $line; passed=$((passed + $2)); failed=$((failed + $3)) ;;
+                    counts\ *) read -r _ new_passed new_failed <<<"$line"
+                        passed=$((passed + new_passed)); failed=$((failed + new_failed)) ;;
                     PASS\ *|FAIL\ *|SKIP\ *) echo "$line" ;;
                 esac
             done < <(dbus-run-session -- bash "$0" --framework "$framework_name" "$program" "$work" 2>>"$work/session.log")
         done
     fi
     stop_started
-    rm -rf "$work"
     echo "$passed passed, $failed failed"
     [ "$failed" -eq 0 ]
 }
@@ -301,28 +292,31 @@ as_root() {
         echo "0 passed, 0 failed"
         return 0
     fi
-    local user="noteria-ime-$$" dir
-    dir=$(mktemp -d)
-    chmod 755 "$dir"
-    cp "$program" "$dir/noteria"
-    cp "$0" "$dir/ime-check.sh"
-    useradd --no-create-home --home-dir "$dir" --shell /bin/bash "$user" || {
-        framework=setup; skip "could not create a user"; echo "0 passed, 0 failed"; rm -rf "$dir"; return 0; }
-    chown -R "$user:" "$dir"
-    trap "remove_user '$user' '$dir'" EXIT
+    ime_user="noteria-ime-$$"
+    ime_dir=$(mktemp -d)
+    chmod 755 "$ime_dir"
+    # The script and the lib it sources, in the same places as in the tree.
+    mkdir -p "$ime_dir/tests/ime" "$ime_dir/scripts/lib"
+    cp "$program" "$ime_dir/noteria"
+    cp "$0" "$ime_dir/tests/ime/ime-check.sh"
+    cp "$root/scripts/lib/xvfb.sh" "$ime_dir/scripts/lib/xvfb.sh"
+    useradd --no-create-home --home-dir "$ime_dir" --shell /bin/bash "$ime_user" || {
+        framework=setup; skip "could not create a user"; echo "0 passed, 0 failed"; rm -rf "$ime_dir"; return 0; }
+    chown -R "$ime_user:" "$ime_dir"
+    trap remove_user EXIT
     trap 'exit 1' INT TERM
-    runuser -u "$user" -- env -i PATH=/usr/local/bin:/usr/bin:/bin TMPDIR="$dir" \
+    runuser -u "$ime_user" -- env -i PATH=/usr/local/bin:/usr/bin:/bin TMPDIR="$ime_dir" \
         IME_CHECK_FRAMEWORKS="${IME_CHECK_FRAMEWORKS:-ibus fcitx5}" IME_CHECK_SCENARIOS="${IME_CHECK_SCENARIOS:-}" \
-        bash "$dir/ime-check.sh" --as-user "$dir/noteria"
+        bash "$ime_dir/tests/ime/ime-check.sh" --as-user "$ime_dir/noteria"
 }
 
-remove_user() {   # $1 user, $2 its folder
+remove_user() {   # ime_user and its folder ime_dir
     # What the user left running (Mozc's server detaches itself) ends with it.
     local pid
-    for pid in $(pgrep -u "$1"); do kill "$pid" 2>/dev/null; done
+    for pid in $(pgrep -u "$ime_user"); do kill "$pid" 2>/dev/null; done
     sleep 1
-    userdel "$1" 2>/dev/null
-    rm -rf "$2"
+    userdel "$ime_user" 2>/dev/null
+    rm -rf "$ime_dir"
 }
 
 case ${1:-} in

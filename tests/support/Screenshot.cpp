@@ -7,6 +7,11 @@
 #include <QWidget>
 #include <QtDebug>
 
+bool ScreenshotsWanted()
+{
+    return !qEnvironmentVariableIsEmpty("NOTERIA_SCREENSHOT_DIR");
+}
+
 void SaveScreenshot(QWidget *w, const QString &name)
 {
     QString folder = qEnvironmentVariable("NOTERIA_SCREENSHOT_DIR");

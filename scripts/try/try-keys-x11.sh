@@ -3,7 +3,7 @@
 # a built noteria on Xvfb with the openbox window manager, driven by xdotool
 # as a user would, with screenshots to look at.
 #
-#   scripts/try-keys-x11.sh [path/to/noteria] [screenshot folder]
+#   scripts/try/try-keys-x11.sh [path/to/noteria] [screenshot folder]
 #
 # Checks, each in a fresh run with its own note and settings:
 #  1. a 5-second countdown closes the window on time (printed: seconds from
@@ -14,22 +14,15 @@
 #  3. SIGTERM in edit mode ends the program normally with the settings saved
 #     and the note untouched.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 noteria=$(realpath "${1:-$root/build/test/app/noteria}")
 shots=${2:-${TMPDIR:-/tmp}/noteria-x11-try}
 "$root/scripts/deps.sh" xvfb openbox xdotool x11-apps imagemagick fonts-ipafont-gothic
 [ -x "$noteria" ] || { echo "no program at $noteria: build it first" >&2; exit 1; }
 mkdir -p "$shots"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/noteria-x11.XXXXXX")
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf -- "$scratch"
-}
-trap cleanup EXIT
+source "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 
 failures=0
 check() {   # check WHAT COMMAND...
@@ -37,16 +30,7 @@ check() {   # check WHAT COMMAND...
     if "$@"; then echo "PASS: $what"; else echo "FAIL: $what" >&2; failures=$((failures + 1)); fi
 }
 
-# Xvfb picks a free display itself and names it once it is ready: never
-# another session's display.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&"$displayfd" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$number
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_desktop 1024x768
 
 shot() {
     xwd -root -silent | convert xwd:- "$shots/$1.png"
@@ -56,7 +40,7 @@ shot() {
 # Starts noteria in a fresh folder with SETTINGS and NOTE; sets $run, $app, $window.
 start() {
     local name=$1 settings=$2 note=$3
-    run=$scratch/$name
+    run=$work/$name
     mkdir -p "$run/config/mivaro"
     printf '%s' "$settings" >"$run/config/mivaro/Noteria.conf"
     printf '%s' "$note" >"$run/board.txt"

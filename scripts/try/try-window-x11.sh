@@ -4,7 +4,7 @@
 # side, LEFT at the top-left corner and RIGHT the primary one, driven by
 # xdotool as a user would, with screenshots to look at.
 #
-#   scripts/try-window-x11.sh [path/to/noteria] [screenshot folder]
+#   scripts/try/try-window-x11.sh [path/to/noteria] [screenshot folder]
 #
 # Checks:
 #  1. a stored width equal to the monitor's: the window, frame included,
@@ -15,13 +15,14 @@
 #  3. a lone Alt, then Enter opens edit mode, Enter adds a line break there,
 #     and after a lone Alt Esc closes from display mode.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 noteria=$(realpath "${1:-$root/build/debug/app/noteria}")
 shots=${2:-${TMPDIR:-/tmp}/noteria-window-try}
 "$root/scripts/deps.sh" xvfb openbox xdotool x11-apps x11-xserver-utils imagemagick
 [ -x "$noteria" ] || { echo "no program at $noteria: build it first" >&2; exit 1; }
 mkdir -p "$shots"
 source "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 
 failures=0
 check() {   # check WHAT COMMAND...

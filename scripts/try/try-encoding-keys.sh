@@ -8,10 +8,11 @@
 # Shift_JIS shows as such; "2020" shows with no box. Runs the program under its own Xvfb with
 # openbox and leaves screenshots to look at.
 #
-#   [NOTERIA_PROGRAM=path] scripts/try-encoding-keys.sh [screenshot folder, default ./encoding-keys]
+#   [NOTERIA_PROGRAM=path] scripts/try/try-encoding-keys.sh [screenshot folder, default ./encoding-keys]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 shots=$(mkdir -p "${1:-encoding-keys}" && cd "${1:-encoding-keys}" && pwd)
 program=${NOTERIA_PROGRAM:-}
 fixtures="$root/tests/fixtures/boardcodec"

@@ -12,10 +12,11 @@
 #
 # Drives the program with xdotool and leaves screenshots to look at.
 #
-#   [NOTERIA_PROGRAM=path] scripts/try-draft.sh [screenshot folder, default ./draft-shots]
+#   [NOTERIA_PROGRAM=path] scripts/try/try-draft.sh [screenshot folder, default ./draft-shots]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 shots=$(mkdir -p "${1:-draft-shots}" && cd "${1:-draft-shots}" && pwd)
 
 "$root/scripts/deps.sh" xvfb openbox xdotool imagemagick xfce4-session dbus
@@ -98,9 +99,7 @@ rm -f "$XDG_CONFIG_HOME/mivaro/Noteria.conf"
 # A second display, with the session manager as its only desktop.
 mkdir -p "$work/xsmp"
 start_xvfb "$work/xsmp" 1024x768
-pids+=("$XVFB_PID")
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_openbox
 "$root/scripts/autostart.sh" enable "$work/note" --program "$program" >/dev/null
 # xfce4-session 4.18 starts log-on entries in its own folder, not in their
 # Path=: it runs from the note's folder here.
@@ -145,7 +144,6 @@ echo "== 3. The X server ends under the program in edit mode"
 mkdir -p "$work/gone"
 start_xvfb "$work/gone" 1024x768
 server=$XVFB_PID
-pids+=("$server")
 "$program" &
 pid=$!
 pids+=("$pid")

@@ -9,10 +9,11 @@
 # program (Release), runs it under its own Xvfb with openbox, drives it with
 # xdotool and leaves screenshots to look at.
 #
-#   [NOTERIA_BUILD=build folder] scripts/try-board-changes.sh [screenshot folder, default ./board-changes]
+#   [NOTERIA_BUILD=build folder] scripts/try/try-board-changes.sh [screenshot folder, default ./board-changes]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 shots=$(mkdir -p "${1:-board-changes}" && cd "${1:-board-changes}" && pwd)
 build=$(realpath -m "${NOTERIA_BUILD:-$root/build/release}")   # a Release build folder
 

@@ -3,9 +3,9 @@
 # takes a screenshot of each: the text must read the same whatever the
 # encoding of board.txt.
 #
-#   scripts/encoding-screens.sh [program, default build/test/app/noteria] [output folder]
+#   scripts/try/encoding-screens.sh [program, default build/test/app/noteria] [output folder]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 program=${1:-$root/build/test/app/noteria}
 out=${2:-$root/build/encoding-screens}
@@ -14,15 +14,10 @@ fixtures="$root/tests/fixtures/boardcodec"
 "$root/scripts/deps.sh" xvfb imagemagick
 mkdir -p "$out"
 work=$(mktemp -d)
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+temp_dirs+=("$work")
+trap stop_started EXIT
 
 start_xvfb "$work" 800x600
-xvfb=$XVFB_PID
 
 for fixture in utf8.txt utf16le-bom.txt shiftjis-20.txt eucjp-20.txt eucjp-halfwidth.txt utf8-broken-tail.txt \
         iso2022jp-20.txt utf16le-bare.txt utf16be-bare.txt shiftjis-eof.txt; do

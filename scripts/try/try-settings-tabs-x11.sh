@@ -4,15 +4,16 @@
 # Fusion, Windows) at 1x and 2x, and keeps a picture of each dialog's tab row
 # to look at: every tab caption must be whole.
 #
-#   scripts/try-settings-tabs-x11.sh [path/to/noteria] [screenshot folder]
+#   scripts/try/try-settings-tabs-x11.sh [path/to/noteria] [screenshot folder]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 noteria=$(realpath "${1:-$root/build/debug/app/noteria}")
 shots=${2:-${TMPDIR:-/tmp}/noteria-tabs-try}
 "$root/scripts/deps.sh" xvfb openbox xdotool x11-apps imagemagick qt6ct qt6-gtk-platformtheme
 [ -x "$noteria" ] || { echo "no program at $noteria: build it first" >&2; exit 1; }
 mkdir -p "$shots"
 source "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 start_desktop 1600x1000
 sleep 1
 
@@ -22,7 +23,7 @@ try() {
     local run=$work/$name-$scale app dialog
     mkdir -p "$run/config/mivaro"
     printf 'note\r\n' >"$run/board.txt"
-    (cd "$run" && env -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE XDG_CONFIG_HOME=$run/config \
+    (cd "$run" && env -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE XDG_CONFIG_HOME="$run/config" \
         LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_SCALE_FACTOR="$scale" "$@" "$noteria") &
     app=$!
     pids+=("$app")

@@ -7,10 +7,11 @@
 # any note the user has read and edited), shown, edited by one key and saved
 # with Ctrl+S under strace -tt -T. Prints a Markdown table.
 #
-#   [NOTERIA_BUILD=build folder] scripts/measure-last-look.sh [runs per note, default 5]
+#   [NOTERIA_BUILD=build folder] scripts/try/measure-last-look.sh [runs per note, default 5]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 runs=${1:-5}
 build=$(realpath -m "${NOTERIA_BUILD:-$root/build/release}")
 
@@ -89,7 +90,7 @@ for size in 1KB 1MB 8MB; do
         folder="$work/notes/$size/$name"
         cp "$folder/board.txt" "$work/original"
         results=()
-        for run in $(seq "$runs"); do
+        for _ in $(seq "$runs"); do
             cp "$work/original" "$folder/board.txt"
             sleep 2.5
             results+=("$(measure "$folder")")

@@ -4,10 +4,11 @@
 # saves screenshots of it to look at: the family the picker starts on, its
 # サンプル box, and the about box's Latin labels.
 #
-#   scripts/try-font-dialog.sh [output folder, default ./font-dialog-shots] [program]
+#   scripts/try/try-font-dialog.sh [output folder, default ./font-dialog-shots] [program]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 out=$(realpath -m "${1:-font-dialog-shots}")
 program=${2:-$root/build/test/app/noteria}
 "$root/scripts/deps.sh" xvfb openbox xdotool imagemagick x11-apps
