@@ -2,6 +2,7 @@
 #include "note/CharsetConverter.h"
 #include "platform/NoteriaError.h"
 #include "support/TestFolder.h"
+#include "support/UnknownRow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -399,6 +400,8 @@ void TestBoardFile::exists()
         QVERIFY(QFile::link(QStringLiteral("nowhere.txt"), kName));
     else if (what == QLatin1String("other name"))
         m_folder->writeFile(QStringLiteral("Board.txt.bak"), "note");
+    else if (what != QLatin1String("nothing"))
+        QFAIL(UnknownRow("what", what).constData());
 
     QCOMPARE(BoardFile::Exists(), exists);
 }
@@ -605,6 +608,8 @@ void TestBoardFile::stillAs()
     case Since::Created:
         m_folder->writeFile(QStringLiteral("board.txt"), "note");
         break;
+    default:
+        QFAIL(UnknownRow("since", QString::number(int(since))).constData());
     }
     QCOMPARE(BoardFile::StillAs(snapshot), still);
 }

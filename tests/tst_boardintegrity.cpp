@@ -10,6 +10,7 @@
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
 #include "support/TypeText.h"
+#include "support/UnknownRow.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -102,6 +103,8 @@ void Change(Behind how, const QByteArray &bytes)
     case Behind::Deleted:
         QVERIFY(QFile::remove(kBoard));
         break;
+    default:
+        QFAIL(UnknownRow("how", QString::number(int(how))).constData());
     }
 }
 
@@ -301,6 +304,8 @@ void TestBoardIntegrity::makeFailedLoad(FailedLoad kind)
     case FailedLoad::Directory:
         QVERIFY(QDir().mkdir(kBoard));
         break;
+    default:
+        QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
     }
 }
 
@@ -554,6 +559,8 @@ void TestBoardIntegrity::watchFollowsReplacedFile()
         QTest::qWait(500);
         m_board.folder->writeFile(QStringLiteral("notes/real.txt"), QStringLiteral("二つ目のメモ").toUtf8());
         break;
+    default:
+        QFAIL(UnknownRow("how", QString::number(int(how))).constData());
     }
     QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("二つ目のメモ"), 5000);
 
@@ -605,6 +612,8 @@ void TestBoardIntegrity::unshowableChangeToldOnce()
             QVERIFY(QFile::remove(kBoard));
             QVERIFY(::mkfifo("board.txt", 0600 - round * 0200) == 0);
             break;
+        default:
+            QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
         }
     };
     makeUnshowable(0);

@@ -3,6 +3,7 @@
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/UnknownRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,7 +156,7 @@ void TestCountdown::perform(const QString &step)
     } else if (step == u"cancel") {
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     } else {
-        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        QFAIL(UnknownRow("step", step).constData());
     }
 }
 

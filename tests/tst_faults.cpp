@@ -8,6 +8,7 @@
 #include "support/ChildProcess.h"
 #include "support/TypeText.h"
 #include "support/Watchdog.h"
+#include "support/UnknownRow.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -278,6 +279,8 @@ void TestFaults::failedDiskKeepsNoteAndText()
     QFETCH(int, limit);
     m_board.folder->writeFile(kBoard, old);
     const qsizetype newSize = BoardFile::Encode(kTyped, Encoding::Utf8).size();
+    if (fault != DiskFault::FileSizeLimit && fault != DiskFault::FileSizeLimitSignal && fault != DiskFault::ReadOnlyFolder)
+        QFAIL(UnknownRow("fault", QString::number(int(fault))).constData());
     const qulonglong fileLimit = limit < 0 ? qulonglong(newSize - 1) : qulonglong(limit);
     if (fault == DiskFault::ReadOnlyFolder)
         QVERIFY(::chmod(QFile::encodeName(m_board.folder->path()).constData(), 0555) == 0);
@@ -356,6 +359,8 @@ void TestFaults::makeBoard(Hostile kind)
         break;
     }
 }
+    default:
+        QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
 
 void TestFaults::hostileBoardAtStart_data()
 {

@@ -2,6 +2,7 @@
 #include "platform/Fonts.h"
 #include "support/ChildProcess.h"
 #include "support/Screenshot.h"
+#include "support/UnknownRow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -584,6 +585,8 @@ void TestHelpUnit::escapeDoesNotClose()
     const int result = ExecWhile(form, [&] {
         ActivateAndWait(form);
         auto *target = form.findChild<QWidget *>(focused);
+        if (!target)
+            QFAIL(UnknownRow("focused", focused).constData());
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
         QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "support/ModalDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TypeText.h"
+#include "support/UnknownRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -484,6 +485,8 @@ void TestMainForm::closeFromTheSystem()
         form->MainMemo->clear();
         raiseOnceOpen(modalIs("QMessageBox"));
         QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+    } else {
+        QFAIL(UnknownRow("state", state).constData());
     }
 
     QTRY_VERIFY(!form->isVisible());

@@ -9,6 +9,7 @@
 #include "support/ModalDialogs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/UnknownRow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -315,6 +316,8 @@ void TestSettingsStore::damagedValuesCountAsAbsent()
                                        {"WindowHeight", s.WindowHeight}, {"FontName", s.FontName},
                                        {"FontColor", s.FontColor}, {"BackColor", s.BackColor},
                                        {"SystemSet", s.SystemSet}};
+    if (!texts.contains(field))
+        QFAIL(UnknownRow("field", field).constData());
     QCOMPARE(texts.value(field), loaded);
     // The rest of the key still loads ...
     QCOMPARE(int(s.CloseShortTime), 42);

@@ -14,6 +14,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/Screenshot.h"
+#include "support/UnknownRow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -968,6 +969,8 @@ void TestSetUnit::colourDialog()
     QFETCH(bool, confirm);
     QFETCH(QString, back);
     QFETCH(QString, text);
+    if (button != u"BgColorBtn"_s && button != u"CharColorBtn"_s)
+        QFAIL(UnknownRow("button", button).constData());
 
     TMainForm &form = showForm();
     TSetForm &dialog = openDialog();
@@ -1073,8 +1076,10 @@ void TestSetUnit::leavingWithoutOkWritesNothing()
             QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
         else if (way == u"escape"_s)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        else
+        else if (way == u"close"_s)
             dialog.close();
+        else
+            QFAIL(UnknownRow("way", way).constData());
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(fieldsOf(form), before);
