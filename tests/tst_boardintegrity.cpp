@@ -11,6 +11,7 @@
 #include "support/ChildProcess.h"
 #include "support/TypeText.h"
 #include "support/UnknownRow.h"
+#include "support/WindowSave.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -1086,7 +1087,7 @@ void TestBoardIntegrity::limitsNameWhy()
     m_board.folder->writeFile(kBoard, "kept");
     QString saveError;
     try {
-        BoardFile::Save(text, Encoding::Utf8);
+        SaveAsTheWindow(text);
     } catch (const NoteriaError &error) {
         saveError = error.message();
     }
@@ -1108,7 +1109,7 @@ void TestBoardIntegrity::limitsNameWhy()
     // One character less of the same shape fits.
     text.chop(1);
     if (why != QStringLiteral("大きすぎ")) {
-        BoardFile::Save(text, Encoding::Utf8);
+        SaveAsTheWindow(text);
         QCOMPARE(BoardFile::Load().text, text);
     }
 }
