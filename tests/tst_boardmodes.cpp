@@ -413,7 +413,7 @@ void TestBoardModes::accessKeys()
     QCOMPARE(QApplication::focusWidget(), form.MainMemo);
     QString dialog;
     if (outcome.startsWith(QLatin1Char('T')))
-        RejectNextModalDialog(&dialog);
+        RejectNextModal(&dialog);
     // A button's access key clicks it the way a mouse would, a moment later.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
 

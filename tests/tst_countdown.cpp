@@ -3,6 +3,7 @@
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/ModalDialogs.h"
 #include "support/UnknownRow.h"
 
 #include <QAction>
@@ -123,10 +124,7 @@ QByteArray TestCountdown::savedSettings() const
 /// runs, and notes what it was and whether the countdown still ran under it.
 void TestCountdown::rejectNextDialog()
 {
-    QTimer::singleShot(0, this, [this] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    WhenModal<QDialog>([this](QDialog *dialog) {
         m_rejectedDialogs.append(QString::fromLatin1(dialog->metaObject()->className()));
         m_timerRanUnderDialog = m_board.form->Timer1->isActive();
         dialog->reject();

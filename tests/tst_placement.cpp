@@ -159,7 +159,7 @@ void TestPlacement::dialogsOnTheOwnersScreen()
     QRect frame;
     QString shownOn;
     QString opened;
-    WhenModalDialogOpens([&](QDialog *shown) {
+    WhenModal<QDialog>([&](QDialog *shown) {
         opened = QString::fromLatin1(shown->metaObject()->className());
         frame = shown->frameGeometry();
         shownOn = shown->screen()->name();

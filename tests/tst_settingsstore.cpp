@@ -107,12 +107,7 @@ ino_t inodeOf(const QString &path)
 /// it, and confirms it with OK.
 void changeInDialog(TMainForm &form, const std::function<void(TSetForm *)> &drive)
 {
-    WhenModalDialogOpens([drive](QDialog *dialog) {
-        auto *settings = qobject_cast<TSetForm *>(dialog);
-        if (!settings) {
-            dialog->reject();
-            return;
-        }
+    WhenModal<TSetForm>([drive](TSetForm *settings) {
         drive(settings);
         QTest::mouseClick(settings->BitBtn1, Qt::LeftButton);
     });

@@ -85,12 +85,7 @@ QByteArray FontDialogChild()
                       u"shown writes="_s
                           + (QFontDatabase::writingSystems(shown).contains(QFontDatabase::Japanese) ? u"Japanese"_s
                                                                                                    : u"no Japanese"_s)};
-    WhenModalDialogOpens([&reply](QDialog *opened) {
-        auto *picker = qobject_cast<QFontDialog *>(opened);
-        if (!picker) {
-            opened->reject();
-            return;
-        }
+    WhenModal<QFontDialog>([&reply](QFontDialog *picker) {
         auto *families = picker->findChild<QListView *>(QString(), Qt::FindDirectChildrenOnly);
         reply << u"selected="_s + families->currentIndex().data().toString();
         QStringList offered;
@@ -187,9 +182,6 @@ private:
     void showPage(int index);
     void retype(QLineEdit *edit, const QString &keys);
     void pressEnter();
-    /// Runs `act` on the next modal dialog of type Dialog once it is running.
-    template <typename Dialog>
-    void answerNextPick(std::function<void(Dialog *)> act);
 
     BoardWindowFixture m_board;
     std::unique_ptr<TSetForm> m_dialog;
@@ -232,15 +224,11 @@ int TestSetUnit::runModal(const std::function<void(TSetForm &)> &drive)
 {
     m_dialog = std::make_unique<TSetForm>(m_board.form.get());
     TSetForm *dialog = m_dialog.get();
-    QTimer::singleShot(0, dialog, [dialog, drive] {
+    return ExecWhile(*dialog, [dialog, drive] {
         dialog->activateWindow();
         QTRY_VERIFY(QGuiApplication::focusWindow() == dialog->windowHandle());
         drive(*dialog);
-        // A failed check above must not leave the modal loop running.
-        if (dialog->isVisible())
-            dialog->done(-1);
     });
-    return dialog->exec();
 }
 
 QStringList TestSetUnit::boxes() const
@@ -272,16 +260,6 @@ void TestSetUnit::pressEnter()
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
     QTest::keyClick(focus, Qt::Key_Return);
-}
-
-template <typename Dialog>
-void TestSetUnit::answerNextPick(std::function<void(Dialog *)> act)
-{
-    QTimer::singleShot(0, this, [act] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(dialog);
-    });
 }
 
 void TestSetUnit::windowAndComponents_data()
@@ -977,7 +955,7 @@ void TestSetUnit::colourDialog()
     showPage(1);
     const TColor start = button == u"BgColorBtn"_s ? clBtnFace : clWindowText;
     QColor offered;
-    answerNextPick<QColorDialog>([&](QColorDialog *picker) {
+    WhenModal<QColorDialog>([&](QColorDialog *picker) {
         offered = picker->currentColor();
         if (pick.isValid())
             picker->setCurrentColor(pick);
@@ -1000,7 +978,7 @@ void TestSetUnit::fontDialogGivesFaceAndSizeOnly()
     QFont offered;
     bool effectsOffered = true;
     bool boldChosen = false;
-    answerNextPick<QFontDialog>([&](QFontDialog *picker) {
+    WhenModal<QFontDialog>([&](QFontDialog *picker) {
         offered = picker->currentFont();
         effectsOffered = false;
         for (QCheckBox *check : picker->findChildren<QCheckBox *>())
@@ -1033,7 +1011,7 @@ void TestSetUnit::cancelledFontDialogChangesNothing()
     TMainForm &form = showForm("FontName=IPAPGothic\nFontSize=14\n");
     TSetForm &dialog = openDialog();
     showPage(1);
-    answerNextPick<QFontDialog>([](QFontDialog *picker) {
+    WhenModal<QFontDialog>([](QFontDialog *picker) {
         picker->setCurrentFont(QFont(u"IPAGothic"_s, 20));
         picker->reject();
     });
