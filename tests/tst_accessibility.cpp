@@ -224,6 +224,8 @@ void TestAccessibility::memoReadsTheNote()
     m_board.show();
     if (mode == u'E')
         m_board.form->EditBtnClick();
+    else if (mode != u'M')
+        QFAIL(UnknownRow("mode", mode).constData());
 
     const auto tree = reachable(QAccessible::queryAccessibleInterface(m_board.form.get()));
     QAccessibleInterface *memo = tree.value(u"MainMemo"_s);

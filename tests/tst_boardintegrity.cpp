@@ -386,6 +386,8 @@ void TestBoardIntegrity::saveAfterUnreadableLoad_data()
 void TestBoardIntegrity::saveAfterUnreadableLoad()
 {
     QFETCH(QString, answer);
+    if (answer != u"yes" && answer != u"no")
+        QFAIL(UnknownRow("answer", answer).constData());
     makeFailedLoad(FailedLoad::Unreadable);
     // Yes gets as far as the writing, which the folder then refuses.
     QVERIFY(::chmod(QFile::encodeName(m_board.folder->path()).constData(), 0555) == 0);
