@@ -254,13 +254,6 @@ std::optional<Encoding> Save(const QString &text, const Content &loaded, const A
     return used;
 }
 
-Encoding Save(const QString &text, Encoding encoding)
-{
-    Content loaded;
-    loaded.encoding = encoding;
-    return Save(text, loaded);
-}
-
 Snapshot TakeSnapshot()
 {
     Snapshot snapshot;

@@ -89,7 +89,8 @@ QByteArray BytesToSave(const QString &text, const Content &loaded, Encoding *use
 /// old one: on any failure the old file is left as it was and NoteriaError
 /// naming "board.txt" is thrown; a note the memo could not show again is
 /// refused with the memo-size error and nothing written. Returns the encoding
-/// written.
+/// written. The window's save below with nothing to ask; the codec tests save
+/// through it, over the note as Load() gave it.
 Encoding Save(const QString &text, const Content &loaded);
 /// The characters of `text` that `encoding` has no code for, the first
 /// `most` of them, each once.
@@ -105,9 +106,6 @@ using AllowSwitch = std::function<bool(const QString &characters, Encoding to)>;
 /// saying no leaves the file as it is and returns nothing.
 std::optional<Encoding> Save(const QString &text, const Content &loaded, const AllowSwitch &allow,
                              const std::function<bool()> &mayReplace);
-
-/// Save over a note read in `encoding` whose bytes are not at hand.
-Encoding Save(const QString &text, Encoding encoding);
 
 /// What the file holds at one moment, as far as overwriting it is concerned.
 struct Snapshot
@@ -136,7 +134,8 @@ bool Delete(const std::function<bool()> &mayDelete);
 /// The first limit `text`, saved or read as `byteCount` bytes, goes past.
 Limit ExceededLimit(const QString &text, qint64 byteCount);
 
-// The pure steps, for tests and fuzzing.
+// The pure steps Load and Save are made of; the fuzz harnesses and the codec
+// tests drive them without a file.
 
 /// Recognises the encoding (a byte-order mark; else valid UTF-8; else UTF-8
 /// with a few broken sequences, Shift_JIS or EUC-JP as a detector finds),

@@ -4,6 +4,7 @@
 #include "board/MainUnit.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/UnknownRow.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -112,6 +113,8 @@ TMainForm &TestAccessibility::showBoard(QChar mode)
     m_board.form->Timer1Timer();
     if (mode == u'E')
         m_board.form->EditBtnClick();
+    else if (mode != u'M')
+        QTest::qFail(UnknownRow("mode", mode).constData(), __FILE__, __LINE__);
     return *m_board.form;
 }
 
@@ -221,6 +224,8 @@ void TestAccessibility::memoReadsTheNote()
     m_board.show();
     if (mode == u'E')
         m_board.form->EditBtnClick();
+    else if (mode != u'M')
+        QFAIL(UnknownRow("mode", mode).constData());
 
     const auto tree = reachable(QAccessible::queryAccessibleInterface(m_board.form.get()));
     QAccessibleInterface *memo = tree.value(u"MainMemo"_s);

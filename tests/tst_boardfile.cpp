@@ -2,6 +2,8 @@
 #include "note/CharsetConverter.h"
 #include "platform/NoteriaError.h"
 #include "support/TestFolder.h"
+#include "support/UnknownRow.h"
+#include "support/WindowSave.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -171,8 +173,11 @@ void TestBoardFile::lineBreaks()
     QCOMPARE(content.text, text);
     QCOMPARE(content.encoding, Encoding::Utf8);
 
-    QCOMPARE(BoardFile::Save(content.text, content.encoding), Encoding::Utf8);
-    QCOMPARE(m_folder->readFile(kName), saved);
+    // Saved untouched, the note keeps its bytes; once edited, every break is CR LF.
+    QCOMPARE(BoardFile::Save(content.text, content), Encoding::Utf8);
+    QCOMPARE(m_folder->readFile(kName), file);
+    QCOMPARE(BoardFile::Save(content.text + QStringLiteral("\nend"), content), Encoding::Utf8);
+    QCOMPARE(m_folder->readFile(kName), saved + "\r\nend");
 }
 
 void TestBoardFile::savesTextExactly_data()
@@ -197,7 +202,7 @@ void TestBoardFile::savesTextExactly()
     // A longer old note: what is left of it after the save must be nothing.
     m_folder->writeFile(kName, QByteArray("an older note, longer than any text here\r\n").repeated(4));
 
-    QCOMPARE(BoardFile::Save(text, Encoding::Utf8), Encoding::Utf8);
+    QCOMPARE(SaveAsTheWindow(text), Encoding::Utf8);
     QCOMPARE(m_folder->readFile(kName), saved);
 }
 
@@ -331,8 +336,9 @@ void TestBoardFile::shiftJisRoundTrip()
 
     const BoardFile::Content content = BoardFile::Load();
     QCOMPARE(content.encoding, Encoding::ShiftJis);
-    QCOMPARE(BoardFile::Save(content.text, content.encoding), Encoding::ShiftJis);
-    QCOMPARE(m_folder->readFile(kName).toHex(' '), file.toHex(' '));
+    // An edit after the old text: the old text is encoded again, byte for byte.
+    QCOMPARE(BoardFile::Save(content.text + QStringLiteral("\n表示"), content), Encoding::ShiftJis);
+    QCOMPARE(m_folder->readFile(kName).toHex(' '), (file + "\r\n" + kHyouji).toHex(' '));
 }
 
 void TestBoardFile::shiftJisKeptForFittingEdit()
@@ -341,7 +347,7 @@ void TestBoardFile::shiftJisKeptForFittingEdit()
     const BoardFile::Content content = BoardFile::Load();
     QCOMPARE(content.encoding, Encoding::ShiftJis);
 
-    QCOMPARE(BoardFile::Save(content.text + QStringLiteral("\nソ"), content.encoding), Encoding::ShiftJis);
+    QCOMPARE(BoardFile::Save(content.text + QStringLiteral("\nソ"), content), Encoding::ShiftJis);
     QCOMPARE(m_folder->readFile(kName).toHex(' '),
              (kOshirase + "\r\n" + kHyouji + "\r\n" + QByteArray::fromHex("835c")).toHex(' '));
 }
@@ -363,7 +369,7 @@ void TestBoardFile::textShiftJisCannotHoldSavedAsUtf8()
     QCOMPARE(loaded.encoding, Encoding::ShiftJis);
 
     const QString edited = loaded.text + added + QStringLiteral("\n表");
-    QCOMPARE(BoardFile::Save(edited, loaded.encoding), Encoding::Utf8);
+    QCOMPARE(BoardFile::Save(edited, loaded), Encoding::Utf8);
     QCOMPARE(m_folder->readFile(kName), (QStringLiteral("お知らせ\r\n表示\r\n") + added + QStringLiteral("\r\n表")).toUtf8());
 
     const BoardFile::Content reloaded = BoardFile::Load();
@@ -399,6 +405,8 @@ void TestBoardFile::exists()
         QVERIFY(QFile::link(QStringLiteral("nowhere.txt"), kName));
     else if (what == QLatin1String("other name"))
         m_folder->writeFile(QStringLiteral("Board.txt.bak"), "note");
+    else if (what != QLatin1String("nothing"))
+        QFAIL(UnknownRow("what", what).constData());
 
     QCOMPARE(BoardFile::Exists(), exists);
 }
@@ -420,7 +428,7 @@ void TestBoardFile::directoryNamedBoardTxt()
     QVERIFY(loadError);
     QVERIFY2(loadError->contains(kName), qPrintable(*loadError));
 
-    const auto saveError = ErrorOf([] { BoardFile::Save(QStringLiteral("note"), Encoding::Utf8); });
+    const auto saveError = ErrorOf([] { SaveAsTheWindow(QStringLiteral("note")); });
     QVERIFY(saveError);
     QVERIFY2(saveError->contains(kName), qPrintable(*saveError));
 
@@ -455,7 +463,7 @@ void TestBoardFile::fifoNamedBoardTxt()
     QVERIFY(loadError);
     QVERIFY2(loadError->contains(kName), qPrintable(*loadError));
 
-    const auto saveError = ErrorOf([] { BoardFile::Save(QStringLiteral("note"), Encoding::Utf8); });
+    const auto saveError = ErrorOf([] { SaveAsTheWindow(QStringLiteral("note")); });
     QVERIFY(saveError);
     QVERIFY2(saveError->contains(kName), qPrintable(*saveError));
     struct stat status {};
@@ -518,7 +526,7 @@ void TestBoardFile::failedSaveKeepsOldFile()
         FileSizeLimit limit(4096);
         limited = limit.isActive();
         if (limited)
-            error = ErrorOf([&text] { BoardFile::Save(text, Encoding::Utf8); });
+            error = ErrorOf([&text] { SaveAsTheWindow(text); });
     }
     QVERIFY2(limited, "could not lower RLIMIT_FSIZE");
 
@@ -527,14 +535,14 @@ void TestBoardFile::failedSaveKeepsOldFile()
     QCOMPARE(m_folder->readFile(kName), old);
     QCOMPARE(FolderEntries(), QStringList { kName });
 
-    // With the limit gone the same save goes through.
-    QCOMPARE(BoardFile::Save(text, Encoding::Utf8), Encoding::Utf8);
+    // With the limit gone the same save goes through, in the old note's encoding.
+    QCOMPARE(SaveAsTheWindow(text), Encoding::ShiftJis);
     QCOMPARE(BoardFile::Load().text, text);
 }
 
 void TestBoardFile::deleteRemovesFile()
 {
-    BoardFile::Save(QStringLiteral("note"), Encoding::Utf8);
+    SaveAsTheWindow(QStringLiteral("note"));
     QVERIFY(BoardFile::Exists());
 
     BoardFile::Delete();
@@ -605,6 +613,8 @@ void TestBoardFile::stillAs()
     case Since::Created:
         m_folder->writeFile(QStringLiteral("board.txt"), "note");
         break;
+    default:
+        QFAIL(UnknownRow("since", QString::number(int(since))).constData());
     }
     QCOMPARE(BoardFile::StillAs(snapshot), still);
 }

@@ -10,6 +10,8 @@
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
 #include "support/TypeText.h"
+#include "support/UnknownRow.h"
+#include "support/WindowSave.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -102,6 +104,8 @@ void Change(Behind how, const QByteArray &bytes)
     case Behind::Deleted:
         QVERIFY(QFile::remove(kBoard));
         break;
+    default:
+        QFAIL(UnknownRow("how", QString::number(int(how))).constData());
     }
 }
 
@@ -301,6 +305,8 @@ void TestBoardIntegrity::makeFailedLoad(FailedLoad kind)
     case FailedLoad::Directory:
         QVERIFY(QDir().mkdir(kBoard));
         break;
+    default:
+        QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
     }
 }
 
@@ -380,6 +386,8 @@ void TestBoardIntegrity::saveAfterUnreadableLoad_data()
 void TestBoardIntegrity::saveAfterUnreadableLoad()
 {
     QFETCH(QString, answer);
+    if (answer != u"yes" && answer != u"no")
+        QFAIL(UnknownRow("answer", answer).constData());
     makeFailedLoad(FailedLoad::Unreadable);
     // Yes gets as far as the writing, which the folder then refuses.
     QVERIFY(::chmod(QFile::encodeName(m_board.folder->path()).constData(), 0555) == 0);
@@ -554,6 +562,8 @@ void TestBoardIntegrity::watchFollowsReplacedFile()
         QTest::qWait(500);
         m_board.folder->writeFile(QStringLiteral("notes/real.txt"), QStringLiteral("二つ目のメモ").toUtf8());
         break;
+    default:
+        QFAIL(UnknownRow("how", QString::number(int(how))).constData());
     }
     QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("二つ目のメモ"), 5000);
 
@@ -605,6 +615,8 @@ void TestBoardIntegrity::unshowableChangeToldOnce()
             QVERIFY(QFile::remove(kBoard));
             QVERIFY(::mkfifo("board.txt", 0600 - round * 0200) == 0);
             break;
+        default:
+            QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
         }
     };
     makeUnshowable(0);
@@ -1077,7 +1089,7 @@ void TestBoardIntegrity::limitsNameWhy()
     m_board.folder->writeFile(kBoard, "kept");
     QString saveError;
     try {
-        BoardFile::Save(text, Encoding::Utf8);
+        SaveAsTheWindow(text);
     } catch (const NoteriaError &error) {
         saveError = error.message();
     }
@@ -1099,7 +1111,7 @@ void TestBoardIntegrity::limitsNameWhy()
     // One character less of the same shape fits.
     text.chop(1);
     if (why != QStringLiteral("大きすぎ")) {
-        BoardFile::Save(text, Encoding::Utf8);
+        SaveAsTheWindow(text);
         QCOMPARE(BoardFile::Load().text, text);
     }
 }

@@ -6,6 +6,7 @@
 #include "support/ModalDialogs.h"
 #include "support/RecordingLauncher.h"
 #include "support/TypeText.h"
+#include "support/UnknownRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -384,6 +385,8 @@ void TestBoardModes::accessKeys()
     QFETCH(bool, editMode);
     QFETCH(int, key);
     QFETCH(QString, outcome);
+    if (!QStringList{QStringLiteral("never started"), QStringLiteral("shown"), QStringLiteral("stopped")}.contains(countdown))
+        QFAIL(UnknownRow("countdown", countdown).constData());
     m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
     m_board.folder->writeSettingsFile(countdown == u"never started" ? "[General]\nSystemSet=F\n"
                                                                     : "[General]\nSystemSet=T\n");
@@ -410,7 +413,7 @@ void TestBoardModes::accessKeys()
     QCOMPARE(QApplication::focusWidget(), form.MainMemo);
     QString dialog;
     if (outcome.startsWith(QLatin1Char('T')))
-        RejectNextModalDialog(&dialog);
+        RejectNextModal(&dialog);
     // A button's access key clicks it the way a mouse would, a moment later.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
 
@@ -445,6 +448,8 @@ void TestBoardModes::accessKeys()
         QCOMPARE(form.isEditMode(), editMode);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!QApplication::activePopupWidget());
+    } else {
+        QFAIL(UnknownRow("outcome", outcome).constData());
     }
     if (outcome != QLatin1String("asked"))
         QVERIFY(m_board.prompter->boxes().isEmpty());

@@ -3,6 +3,8 @@
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/ModalDialogs.h"
+#include "support/UnknownRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,10 +124,7 @@ QByteArray TestCountdown::savedSettings() const
 /// runs, and notes what it was and whether the countdown still ran under it.
 void TestCountdown::rejectNextDialog()
 {
-    QTimer::singleShot(0, this, [this] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    WhenModal<QDialog>([this](QDialog *dialog) {
         m_rejectedDialogs.append(QString::fromLatin1(dialog->metaObject()->className()));
         m_timerRanUnderDialog = m_board.form->Timer1->isActive();
         dialog->reject();
@@ -155,7 +154,7 @@ void TestCountdown::perform(const QString &step)
     } else if (step == u"cancel") {
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     } else {
-        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        QFAIL(UnknownRow("step", step).constData());
     }
 }
 

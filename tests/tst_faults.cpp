@@ -8,6 +8,8 @@
 #include "support/ChildProcess.h"
 #include "support/TypeText.h"
 #include "support/Watchdog.h"
+#include "support/UnknownRow.h"
+#include "support/WindowSave.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -213,8 +215,10 @@ void TestFaults::killedWhileSavingLeavesOldOrNewNote()
     // Large enough that a save takes a while, so that kills land inside it.
     const QString first = QStringLiteral("古いメモ：今日は燃えるゴミの日\n").repeated(10000);
     const QString second = QStringLiteral("新しいメモ、こちらは長めに書いてあります。\n").repeated(15000);
-    BoardFile::Save(first, Encoding::Utf8);
+    SaveAsTheWindow(first);
     const QByteArray firstBytes = ReadBoard();
+    // What the window holds once the first note is saved and read again.
+    const BoardFile::Content loaded = BoardFile::Load();
     const QByteArray secondBytes = BoardFile::Encode(second, Encoding::Utf8);
 
     constexpr int kRounds = 200;
@@ -224,7 +228,7 @@ void TestFaults::killedWhileSavingLeavesOldOrNewNote()
     for (int round = 0; round < kRounds; ++round) {
         ForkedChild saver([&](const std::function<void()> &ready) {
             for (int i = 0;; ++i) {
-                BoardFile::Save(i % 2 == 0 ? second : first, Encoding::Utf8);
+                BoardFile::Save(i % 2 == 0 ? second : first, loaded);
                 if (i == 0)
                     ready();
             }
@@ -276,6 +280,8 @@ void TestFaults::failedDiskKeepsNoteAndText()
     QFETCH(DiskFault, fault);
     QFETCH(QByteArray, old);
     QFETCH(int, limit);
+    if (fault != DiskFault::FileSizeLimit && fault != DiskFault::FileSizeLimitSignal && fault != DiskFault::ReadOnlyFolder)
+        QFAIL(UnknownRow("fault", QString::number(int(fault))).constData());
     m_board.folder->writeFile(kBoard, old);
     const qsizetype newSize = BoardFile::Encode(kTyped, Encoding::Utf8).size();
     const qulonglong fileLimit = limit < 0 ? qulonglong(newSize - 1) : qulonglong(limit);
@@ -354,6 +360,8 @@ void TestFaults::makeBoard(Hostile kind)
         m_board.folder->writeFile(QStringLiteral("notes/real.txt"), QStringLiteral("本物のメモ").toUtf8());
         QVERIFY(::symlink("notes/real.txt", name.constData()) == 0);
         break;
+    default:
+        QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
     }
 }
 

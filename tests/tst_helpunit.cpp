@@ -1,8 +1,10 @@
 #include "about/HelpUnit.h"
 #include "platform/Fonts.h"
 #include "support/ChildProcess.h"
+#include "support/ModalDialogs.h"
 #include "support/Screenshot.h"
 #include "Version.h"
+#include "support/UnknownRow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -22,22 +24,6 @@
 #include <memory>
 
 namespace {
-
-/// exec() result when the dialog was still open after the test's steps and
-/// the test had to end it itself.
-constexpr int kLeftOpen = 99;
-
-/// Runs the modal loop of `form`; once it runs, does `during` and then ends the
-/// loop with kLeftOpen if the dialog is still open. Returns exec()'s result.
-int ExecWhile(THelpForm &form, const std::function<void()> &during)
-{
-    QTimer::singleShot(0, &form, [&form, during] {
-        during();
-        if (form.isVisible())
-            form.done(kLeftOpen);
-    });
-    return form.exec();
-}
 
 /// The child process of latinLabelsKeepArialMetrics: under the locale it was
 /// started with, the face each Latin label is drawn in, as "<face>|<fixed>".
@@ -585,6 +571,8 @@ void TestHelpUnit::escapeDoesNotClose()
     const int result = ExecWhile(form, [&] {
         ActivateAndWait(form);
         auto *target = form.findChild<QWidget *>(focused);
+        if (!target)
+            QFAIL(UnknownRow("focused", focused).constData());
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
         QCoreApplication::processEvents();

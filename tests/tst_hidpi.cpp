@@ -7,6 +7,7 @@
 #include "board/MainUnit.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/UnknownRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,6 +92,8 @@ TMainForm &TestHiDpi::showBoard(QChar mode)
     m_board.show();
     if (mode == u'E')
         m_board.form->EditBtnClick();
+    else if (mode != u'M')
+        QTest::qFail(UnknownRow("mode", mode).constData(), __FILE__, __LINE__);
     return *m_board.form;
 }
 

@@ -6,6 +6,7 @@
 #include "board/MainUnit.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/UnknownRow.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -163,7 +164,7 @@ void TestInputMethod::composition()
         else if (verb == QLatin1String("close"))
             form.close();
         else
-            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+            QFAIL(UnknownRow("step", step).constData());
     }
 
     QCOMPARE(form.isEditMode(), editMode);

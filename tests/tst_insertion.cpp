@@ -4,6 +4,7 @@
 #include "board/MainUnit.h"
 #include "platform/Clock.h"
 #include "support/BoardWindowFixture.h"
+#include "support/UnknownRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +64,8 @@ void requestInsertion(TMainForm &form, bool date, Route route)
     case Route::Shortcut:
         QTest::keyClick(form.MainMemo, date ? Qt::Key_D : Qt::Key_T, Qt::ControlModifier);
         break;
+    default:
+        QFAIL(UnknownRow("route", QString::number(int(route))).constData());
     }
 }
 

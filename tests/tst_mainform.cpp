@@ -1,5 +1,6 @@
 // The board window as created and shown: its components, layout, caption,
 // centring and closing.
+#include "about/HelpUnit.h"
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "platform/MessageBoxPrompter.h"
@@ -10,6 +11,7 @@
 #include "support/Screenshot.h"
 #include "support/TypeText.h"
 #include "Version.h"
+#include "support/UnknownRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -388,9 +391,7 @@ void TestMainForm::closeFromEditMode()
     QFETCH(bool, closes);
     TMainForm &form = m_board.show();
     // A change made in the settings dialog during the run: auto-close on.
-    WhenModalDialogOpens([](QDialog *dialog) {
-        auto *settings = qobject_cast<TSetForm *>(dialog);
-        QVERIFY(settings);
+    WhenModal<TSetForm>([](TSetForm *settings) {
         settings->CheckBoxTimer->setChecked(false);
         QTest::mouseClick(settings->BitBtn1, Qt::LeftButton);
     });
@@ -461,23 +462,7 @@ void TestMainForm::closeFromTheSystem()
     // Changed during the run, as the settings dialog would.
     form->FontSize = QStringLiteral("16");
 
-    const auto raiseOnceOpen = [signal](const std::function<bool()> &open) {
-        auto *poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, open, signal] {
-            if (open()) {
-                poll->deleteLater();
-                poll->stop();
-                ::raise(signal);
-            }
-        });
-        poll->start(10);
-    };
-    const auto modalIs = [](const char *className) {
-        return [className] {
-            QWidget *modal = QApplication::activeModalWidget();
-            return modal && modal->inherits(className);
-        };
-    };
+    const auto raise = [signal](QWidget *) { ::raise(signal); };
     if (state != u"display" && state != u"settings dialog" && state != u"about box") {
         QTest::mouseClick(form->EditBtn, Qt::LeftButton);
         form->MainMemo->moveCursor(QTextCursor::End);
@@ -486,25 +471,27 @@ void TestMainForm::closeFromTheSystem()
     if (state == u"display" || state == u"edit") {
         ::raise(signal);
     } else if (state == u"settings dialog") {
-        raiseOnceOpen(modalIs("TSetForm"));
+        WhenModal<TSetForm>(raise);
         QTest::mouseClick(form->SetBtn, Qt::LeftButton);
     } else if (state == u"about box") {
-        raiseOnceOpen(modalIs("THelpForm"));
+        WhenModal<THelpForm>(raise);
         QTest::mouseClick(form->HelpBtn, Qt::LeftButton);
     } else if (state == u"menu") {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
         QTRY_VERIFY(form->EditMenu->isVisible());
         ::raise(signal);
     } else if (state == u"close question") {
-        raiseOnceOpen(modalIs("QMessageBox"));
+        WhenModal<QMessageBox>(raise);
         form->close();   // the title bar's close box: the question opens
     } else if (state == u"delete question") {
-        raiseOnceOpen(modalIs("QMessageBox"));
+        WhenModal<QMessageBox>(raise);
         QTest::mouseClick(form->TrashBtn, Qt::LeftButton);
     } else if (state == u"empty warning") {
         form->MainMemo->clear();
-        raiseOnceOpen(modalIs("QMessageBox"));
+        WhenModal<QMessageBox>(raise);
         QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+    } else {
+        QFAIL(UnknownRow("state", state).constData());
     }
 
     QTRY_VERIFY(!form->isVisible());

@@ -4,6 +4,7 @@
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/UnknownRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,16 @@
 #include <QToolButton>
 
 #include <memory>
+
+namespace {
+
+/// The countdown of a row: never armed, shown in the menu bar, or stopped by a click on it.
+bool KnownCountdown(const QString &countdown)
+{
+    return countdown == u"never started" || countdown == u"shown" || countdown == u"stopped";
+}
+
+} // namespace
 
 class TestMenuBar : public QObject
 {
@@ -103,6 +114,8 @@ void TestMenuBar::noteStaysPut()
     QFETCH(QString, menuFace);
     QFETCH(int, menuFontPixels);
     QFETCH(QString, countdown);
+    if (!KnownCountdown(countdown))
+        QFAIL(UnknownRow("countdown", countdown).constData());
     m_style.reset(QStyleFactory::create(style));
     QVERIFY(m_style);
     m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
@@ -165,6 +178,8 @@ void TestMenuBar::loneAltLeavesEnterAndEscToTheNote()
     QFETCH(QString, countdown);
     QFETCH(bool, editMode);
     QFETCH(int, key);
+    if (!KnownCountdown(countdown))
+        QFAIL(UnknownRow("countdown", countdown).constData());
     TMainForm &form = showWithCountdown(countdown);
     if (editMode) {
         QTest::mouseClick(form.EditBtn, Qt::LeftButton);

@@ -5,6 +5,8 @@
 #include "platform/MessageBoxPrompter.h"
 #include "platform/Prompter.h"
 #include "Version.h"
+#include "support/ModalDialogs.h"
+#include "support/UnknownRow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,9 +29,7 @@ struct SeenBox
 /// whose text starts with `press`.
 void answerNextBox(SeenBox *seen, const QString &press)
 {
-    QTimer::singleShot(0, [seen, press] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    WhenModal<QMessageBox>([seen, press](QMessageBox *box) {
         seen->text = box->text();
         seen->caption = box->windowTitle();
         seen->icon = box->icon();
@@ -37,9 +37,13 @@ void answerNextBox(SeenBox *seen, const QString &press)
             seen->buttons.append(button->text());
         seen->defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
         for (QAbstractButton *button : box->buttons()) {
-            if (button->text().startsWith(press))
+            if (button->text().startsWith(press)) {
                 button->click();
+                return;
+            }
         }
+        QTest::qFail(UnknownRow("press", press).constData(), __FILE__, __LINE__);
+        box->done(0);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ModalDialogs.h"
+#include "support/UnknownRow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -145,6 +146,10 @@ void TestPlacement::dialogsOnTheOwnersScreen()
 {
     QFETCH(QString, dialog);
     QFETCH(QString, screen);
+    if (dialog != u"TSetForm" && dialog != u"THelpForm")
+        QFAIL(UnknownRow("dialog", dialog).constData());
+    if (!screenNamed(screen))
+        QFAIL(UnknownRow("screen", screen).constData());
     TMainForm &form = m_board.showExposed();
     const QRect area = screenNamed(screen)->availableGeometry();
     if (screen == u"B-LEFT") {
@@ -154,7 +159,7 @@ void TestPlacement::dialogsOnTheOwnersScreen()
     QRect frame;
     QString shownOn;
     QString opened;
-    WhenModalDialogOpens([&](QDialog *shown) {
+    WhenModal<QDialog>([&](QDialog *shown) {
         opened = QString::fromLatin1(shown->metaObject()->className());
         frame = shown->frameGeometry();
         shownOn = shown->screen()->name();

@@ -10,6 +10,7 @@
 #include "support/ModalDialogs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/UnknownRow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -174,12 +175,7 @@ ino_t inodeOf(const QString &path)
 /// it, and confirms it with OK.
 void changeInDialog(TMainForm &form, const std::function<void(TSetForm *)> &drive)
 {
-    WhenModalDialogOpens([drive](QDialog *dialog) {
-        auto *settings = qobject_cast<TSetForm *>(dialog);
-        if (!settings) {
-            dialog->reject();
-            return;
-        }
+    WhenModal<TSetForm>([drive](TSetForm *settings) {
         drive(settings);
         QTest::mouseClick(settings->BitBtn1, Qt::LeftButton);
     });
@@ -444,7 +440,8 @@ void TestSettingsStore::damagedValuesCountAsAbsent()
 
     Settings s = loadedAndDefaulted();
     const QMap<QString, QString> texts = settingTexts(s);
-    QVERIFY2(texts.contains(field), qPrintable(field + QStringLiteral(" is no setting")));
+    if (!texts.contains(field))
+        QFAIL(UnknownRow("field", field).constData());
     QCOMPARE(texts.value(field), loaded);
     // The rest of the key still loads ...
     QCOMPARE(int(s.CloseShortTime), 42);

@@ -14,6 +14,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/Screenshot.h"
+#include "support/UnknownRow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,12 +85,7 @@ QByteArray FontDialogChild()
                       u"shown writes="_s
                           + (QFontDatabase::writingSystems(shown).contains(QFontDatabase::Japanese) ? u"Japanese"_s
                                                                                                    : u"no Japanese"_s)};
-    WhenModalDialogOpens([&reply](QDialog *opened) {
-        auto *picker = qobject_cast<QFontDialog *>(opened);
-        if (!picker) {
-            opened->reject();
-            return;
-        }
+    WhenModal<QFontDialog>([&reply](QFontDialog *picker) {
         auto *families = picker->findChild<QListView *>(QString(), Qt::FindDirectChildrenOnly);
         reply << u"selected="_s + families->currentIndex().data().toString();
         QStringList offered;
@@ -186,9 +182,6 @@ private:
     void showPage(int index);
     void retype(QLineEdit *edit, const QString &keys);
     void pressEnter();
-    /// Runs `act` on the next modal dialog of type Dialog once it is running.
-    template <typename Dialog>
-    void answerNextPick(std::function<void(Dialog *)> act);
 
     BoardWindowFixture m_board;
     std::unique_ptr<TSetForm> m_dialog;
@@ -231,15 +224,11 @@ int TestSetUnit::runModal(const std::function<void(TSetForm &)> &drive)
 {
     m_dialog = std::make_unique<TSetForm>(m_board.form.get());
     TSetForm *dialog = m_dialog.get();
-    QTimer::singleShot(0, dialog, [dialog, drive] {
+    return ExecWhile(*dialog, [dialog, drive] {
         dialog->activateWindow();
         QTRY_VERIFY(QGuiApplication::focusWindow() == dialog->windowHandle());
         drive(*dialog);
-        // A failed check above must not leave the modal loop running.
-        if (dialog->isVisible())
-            dialog->done(-1);
     });
-    return dialog->exec();
 }
 
 QStringList TestSetUnit::boxes() const
@@ -271,16 +260,6 @@ void TestSetUnit::pressEnter()
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
     QTest::keyClick(focus, Qt::Key_Return);
-}
-
-template <typename Dialog>
-void TestSetUnit::answerNextPick(std::function<void(Dialog *)> act)
-{
-    QTimer::singleShot(0, this, [act] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(dialog);
-    });
 }
 
 void TestSetUnit::windowAndComponents_data()
@@ -970,13 +949,15 @@ void TestSetUnit::colourDialog()
     QFETCH(bool, confirm);
     QFETCH(QString, back);
     QFETCH(QString, text);
+    if (button != u"BgColorBtn"_s && button != u"CharColorBtn"_s)
+        QFAIL(UnknownRow("button", button).constData());
 
     TMainForm &form = showForm();
     TSetForm &dialog = openDialog();
     showPage(1);
     const TColor start = button == u"BgColorBtn"_s ? clBtnFace : clWindowText;
     QColor offered;
-    answerNextPick<QColorDialog>([&](QColorDialog *picker) {
+    WhenModal<QColorDialog>([&](QColorDialog *picker) {
         offered = picker->currentColor();
         if (pick.isValid())
             picker->setCurrentColor(pick);
@@ -999,7 +980,7 @@ void TestSetUnit::fontDialogGivesFaceAndSizeOnly()
     QFont offered;
     bool effectsOffered = true;
     bool boldChosen = false;
-    answerNextPick<QFontDialog>([&](QFontDialog *picker) {
+    WhenModal<QFontDialog>([&](QFontDialog *picker) {
         offered = picker->currentFont();
         effectsOffered = false;
         for (QCheckBox *check : picker->findChildren<QCheckBox *>())
@@ -1032,7 +1013,7 @@ void TestSetUnit::cancelledFontDialogChangesNothing()
     TMainForm &form = showForm("FontName=IPAPGothic\nFontSize=14\n");
     TSetForm &dialog = openDialog();
     showPage(1);
-    answerNextPick<QFontDialog>([](QFontDialog *picker) {
+    WhenModal<QFontDialog>([](QFontDialog *picker) {
         picker->setCurrentFont(QFont(u"IPAGothic"_s, 20));
         picker->reject();
     });
@@ -1075,8 +1056,10 @@ void TestSetUnit::leavingWithoutOkWritesNothing()
             QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
         else if (way == u"escape"_s)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        else
+        else if (way == u"close"_s)
             dialog.close();
+        else
+            QFAIL(UnknownRow("way", way).constData());
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(fieldsOf(form), before);

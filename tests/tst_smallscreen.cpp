@@ -7,6 +7,7 @@
 #include "platform/WindowPlacement.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ModalDialogs.h"
+#include "support/UnknownRow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -112,7 +113,7 @@ void TestSmallScreen::dialogs()
     TMainForm &form = m_board.showExposed();
     QRect frame;
     QString opened;
-    WhenModalDialogOpens([&](QDialog *shown) {
+    WhenModal<QDialog>([&](QDialog *shown) {
         opened = QString::fromLatin1(shown->metaObject()->className());
         frame = shown->frameGeometry();
         shown->reject();
@@ -123,7 +124,7 @@ void TestSmallScreen::dialogs()
     else if (dialog == u"THelpForm")
         button = form.HelpBtn;
     else
-        QFAIL(qPrintable(QStringLiteral("no button opens %1").arg(dialog)));
+        QFAIL(UnknownRow("dialog", dialog).constData());
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(opened, dialog);
     QVERIFY2(kScreen.contains(frame), qPrintable(describe(frame)));

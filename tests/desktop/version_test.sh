@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2015  # pass only prints: "CHECK && pass || fail" is an if-then-else here
 # One version for the whole program: the one of project() in CMakeLists.txt.
 # The program's texts, the package and the manual pages take it from the
 # build; the files kept by hand because they hold the history must name it

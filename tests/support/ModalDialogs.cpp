@@ -1,36 +1,66 @@
 #include "support/ModalDialogs.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
 
-void WhenModalDialogOpens(const std::function<void(QDialog *)> &action, int timeoutMs)
+namespace {
+
+/// The test function and row running now.
+QByteArray RunningTest()
+{
+    const char *function = QTest::currentTestFunction();
+    const char *row = QTest::currentDataTag();
+    return QByteArray(function ? function : "") + '(' + (row ? row : "") + ')';
+}
+
+} // namespace
+
+void WhenModal(const std::function<void(QWidget *)> &act, int timeoutMs)
 {
     auto *poll = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
+    const QByteArray test = RunningTest();
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, action, timeoutMs] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            action(dialog);
-        } else if (clock->elapsed() > timeoutMs) {
-            poll->stop();
-            poll->deleteLater();
-        }
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, act, timeoutMs, test] {
+        const bool sameTest = RunningTest() == test;
+        QWidget *modal = sameTest ? QApplication::activeModalWidget() : nullptr;
+        if (!modal && sameTest && clock->elapsed() <= timeoutMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (modal)
+            act(modal);
+        else if (sameTest)
+            QTest::qFail(QByteArray("no modal dialog opened within " + QByteArray::number(timeoutMs) + " ms")
+                             .constData(),
+                         __FILE__, __LINE__);
     });
     poll->start();
 }
 
-void RejectNextModalDialog(QString *seen)
+void RejectNextModal(QString *seen)
 {
-    WhenModalDialogOpens([seen](QDialog *dialog) {
+    WhenModal<QDialog>([seen](QDialog *dialog) {
         if (seen)
             *seen = QString::fromLatin1(dialog->metaObject()->className());
         dialog->reject();
     });
+}
+
+int ExecWhile(QDialog &dialog, const std::function<void()> &steps)
+{
+    const QPointer<QDialog> guarded(&dialog);
+    WhenModal([guarded, steps](QWidget *modal) {
+        if (modal != guarded)
+            QTest::qFail("another modal widget opened before the dialog's own loop", __FILE__, __LINE__);
+        steps();
+        if (guarded && guarded->isVisible())
+            guarded->done(kLeftOpen);
+    });
+    return dialog.exec();
 }

@@ -1,6 +1,9 @@
 #include "support/ScriptedPrompter.h"
 
 #include "platform/ApplicationTitle.h"
+#include "support/UnknownRow.h"
+
+#include <QTest>
 
 ScriptedPrompter::ScriptedPrompter()
 {
@@ -10,6 +13,13 @@ ScriptedPrompter::ScriptedPrompter()
 ScriptedPrompter::~ScriptedPrompter()
 {
     Prompter::install(nullptr);
+}
+
+void ScriptedPrompter::answer(int result)
+{
+    if (result != IDYES && result != IDNO)
+        QTest::qFail(UnknownRow("answer", QString::number(result)).constData(), __FILE__, __LINE__);
+    m_answers.append(result);
 }
 
 int ScriptedPrompter::messageBox(const QString &text, const QString &caption, unsigned flags)

@@ -21,9 +21,9 @@ public:
     ScriptedPrompter();
     ~ScriptedPrompter() override;
 
-    /// Queues the answer to the next question box (IDYES or IDNO); without one
-    /// a question is answered IDNO.
-    void answer(int result) { m_answers.append(result); }
+    /// Queues the answer to the next question box (IDYES or IDNO; anything
+    /// else fails the test); without one a question is answered IDNO.
+    void answer(int result);
 
     int messageBox(const QString &text, const QString &caption, unsigned flags) override;
     void showMessage(const QString &text) override;

@@ -4,7 +4,7 @@
 # as a user would. Each run's file is compared byte for byte with the one
 # expected, and kept in the output folder for comparing two builds:
 #
-#   scripts/try-settings-file-x11.sh [path/to/noteria] [output folder]
+#   scripts/try/try-settings-file-x11.sh [path/to/noteria] [output folder]
 #
 # Runs:
 #  1. first run, no settings file: the seventeen defaults are written;
@@ -12,13 +12,14 @@
 #  3. a damaged file (bad numbers, a colour that names none, a long
 #     SystemSet, values missing): the bad and missing values are mended.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 noteria=$(realpath "${1:-$root/build/debug/app/noteria}")
 out=${2:-${TMPDIR:-/tmp}/noteria-settings-file-try}
 "$root/scripts/deps.sh" xvfb openbox xdotool
 [ -x "$noteria" ] || { echo "no program at $noteria: build it first" >&2; exit 1; }
 mkdir -p "$out"
 source "$root/scripts/lib/xvfb.sh"
+trap stop_started EXIT
 start_desktop 1280x800
 
 defaults='[General]
