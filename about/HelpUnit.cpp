@@ -71,7 +71,7 @@ QLabel *MakePicture(QWidget *parent, const char *name, const QString &path, cons
 
 QFont Arial(int pixelHeight)
 {
-    InstallFontSubstitutions();
+    Fonts::InstallFontSubstitutions();
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixelHeight);
     return font;
@@ -101,14 +101,14 @@ THelpForm::THelpForm(QWidget *owner)
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("バージョン情報 - ノテリア"));
     setFixedSize(442, 270);
-    setFont(DesignFont(12));
+    setFont(Fonts::DesignFont(12));
 
     Image1 = MakePicture(this, "Image1", QStringLiteral(":/about-logo.svg"), QRect(344, 8, 80, 70));
     Image2 = MakePicture(this, "Image2", QStringLiteral(":/about-signboard.svg"),
                          QRect(16, 24, 36, 35));
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("ノテリア"), QPoint(72, 8),
-                       DesignFont(27), QColor(0xFF, 0xFF, 0x00));
+                       Fonts::DesignFont(27), QColor(0xFF, 0xFF, 0x00));
     Label2 = MakeLabel(this, "Label2", QStringLiteral("Ver ") + QLatin1StringView(Noteria::kVersion),
                        QPoint(160, 40), Arial(19), QColor(0x00, 0x80, 0x00));
     Label3 = MakeLabel(this, "Label3", QStringLiteral("Copyright (C) 1999-2001 mivaro"),
@@ -153,6 +153,6 @@ void THelpForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;
-        CentreDialog(this);
+        WindowPlacement::CentreDialog(this);
     }
 }

@@ -36,7 +36,7 @@ constexpr const char *kHelp =
 
 } // namespace
 
-bool AnswerCommandLine(int argc, char *argv[])
+bool CommandLine::AnswerCommandLine(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0)

@@ -12,26 +12,26 @@
 int main(int argc, char *argv[])
 {
     // --help and --version answer without a window, and without a display.
-    if (AnswerCommandLine(argc, argv))
+    if (CommandLine::AnswerCommandLine(argc, argv))
         return 0;
 
     QApplication application(argc, argv);
-    MessageBoxPrompter messageBoxes;
-    Prompter::install(&messageBoxes);
-    PrepareApplication();
+    Prompts::MessageBoxPrompter messageBoxes;
+    Prompts::Prompter::install(&messageBoxes);
+    ApplicationStart::PrepareApplication();
 
-    Guarded([] {
+    Guard::Guarded([] {
         TMainForm form;
         // A log-out, a shutdown or Ctrl+C closes the window as any close does;
         // edited text is kept as a draft.
         const SystemCloseSignals closeSignals([&form] { form.closeFromSystem(); });
         // Where the session manager lets the program ask (XSMP), log-out asks
         // the close question of edit mode.
-        TakePartInSessionEnd(&form, [&form](SessionEndRequest &request) {
-            Guarded([&] { form.commitSessionData(request); });
+        SessionEnd::TakePartInSessionEnd(&form, [&form](SessionEndRequest &request) {
+            Guard::Guarded([&] { form.commitSessionData(request); });
         });
-        KeepDraftWhenTheDisplayGoes();
-        ShowBoardWindow(form);
+        DraftOffer::KeepDraftWhenTheDisplayGoes();
+        DraftOffer::ShowBoardWindow(form);
         QApplication::exec();
     });
     return 0;

@@ -18,10 +18,10 @@
 namespace {
 
 /// Message boxes would stop the run; any that comes is counted as a failure.
-class QuietPrompter final : public Prompter
+class QuietPrompter final : public Prompts::Prompter
 {
 public:
-    int messageBox(const QString &text, const QString &, unsigned) override { shown.append(text); return IDNO; }
+    int messageBox(const QString &text, const QString &, unsigned) override { shown.append(text); return Prompts::IDNO; }
     void showMessage(const QString &text) override { shown.append(text); }
     void showException(const QString &text) override { shown.append(text); }
     QStringList shown;
@@ -47,7 +47,7 @@ void BenchEditMode::enterEditModeOnEightMegabytes()
     QDir::setCurrent(folder.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("config")));
     QuietPrompter prompter;
-    Prompter::install(&prompter);
+    Prompts::Prompter::install(&prompter);
 
     const QByteArray line = QStringLiteral("今日は燃えるゴミの日です。八時までに出してください。会議は十時から。\r\n").toUtf8();
     {
@@ -82,7 +82,7 @@ void BenchEditMode::enterEditModeOnEightMegabytes()
           "target < %lld ms: %s",
           showMs, median, kRounds, rounds.first(), rounds.last(), kTargetMs, median < kTargetMs ? "met" : "MISSED");
     QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.shown.join(QLatin1Char('\n'))));
-    Prompter::install(nullptr);
+    Prompts::Prompter::install(nullptr);
     form.SetBoardMode(QLatin1Char('M'));
 }
 

@@ -31,8 +31,8 @@ void BoardMemo::changeEvent(QEvent *event)
 void BoardMemo::applyColors()
 {
     QPalette palette = this->palette();
-    const QColor background = ColorToQColor(m_color);
-    const QColor text = ColorToQColor(m_fontColor);
+    const QColor background = ColorText::ColorToQColor(m_color);
+    const QColor text = ColorText::ColorToQColor(m_fontColor);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Base, background);
         palette.setColor(group, QPalette::Text, text);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-qint64 CountdownDurationMs(int minutes, int seconds)
+qint64 CountdownText::CountdownDurationMs(int minutes, int seconds)
 {
     return (qint64(minutes) * 60 + seconds) * 1000;
 }
 
-QString DurationText(qint64 remainingMs, const RegionalSettings &settings)
+QString CountdownText::DurationText(qint64 remainingMs, const RegionalSettings &settings)
 {
     const qint64 totalSeconds = std::max<qint64>(remainingMs, 0) / 1000;
     const qint64 hours = totalSeconds / 3600;
@@ -16,8 +16,8 @@ QString DurationText(qint64 remainingMs, const RegionalSettings &settings)
            + twoDigits(totalSeconds / 60 % 60) + settings.TimeSeparator + twoDigits(totalSeconds % 60);
 }
 
-QString CountdownCaption(qint64 remainingMs)
+QString CountdownText::CountdownCaption(qint64 remainingMs)
 {
     return QStringLiteral("自動終了まであと %1 秒。[停止するならここをクリック](&T)")
-        .arg(DurationText(remainingMs, CurrentRegionalSettings()));
+        .arg(CountdownText::DurationText(remainingMs, DateTimeText::CurrentRegionalSettings()));
 }

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+namespace CountdownText {
+
 /// The milliseconds of a countdown of `minutes` and `seconds`; counts of 60
 /// or more simply add up.
 qint64 CountdownDurationMs(int minutes, int seconds);
@@ -15,3 +17,5 @@ QString DurationText(qint64 remainingMs, const RegionalSettings &settings);
 
 /// The countdown item's caption for the time left.
 QString CountdownCaption(qint64 remainingMs);
+
+} // namespace CountdownText

@@ -31,7 +31,7 @@ bool AskRestore(const QString &text)
         question += QStringLiteral("「%1」\n").arg(preview);
     question += QStringLiteral("\n下書きを復元して編集を続けますか？\n"
                                "「いいえ」を選ぶと、下書きは削除されます。");
-    return MessageBox(question, QStringLiteral("下書きの復元"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return Prompts::MessageBox(question, QStringLiteral("下書きの復元"), Prompts::MB_YESNO | Prompts::MB_ICONQUESTION) == Prompts::IDYES;
 }
 
 void ReportUnusable(const DraftFile::Found &found)
@@ -40,13 +40,13 @@ void ReportUnusable(const DraftFile::Found &found)
     const QString text = found.status == DraftFile::Found::Damaged
         ? QStringLiteral("下書きファイルが壊れているため、復元できません。\n%1").arg(file)
         : QStringLiteral("下書きファイルを読み込めません。\n%1\n%2").arg(file, found.error);
-    MessageBox(text + QStringLiteral("\n\nこのファイルは削除せずに残してあります。"),
-               QStringLiteral("下書きの読み込みエラー"), MB_OK | MB_ICONWARNING);
+    Prompts::MessageBox(text + QStringLiteral("\n\nこのファイルは削除せずに残してあります。"),
+               QStringLiteral("下書きの読み込みエラー"), Prompts::MB_OK | Prompts::MB_ICONWARNING);
 }
 
 } // namespace
 
-void ShowBoardWindow(TMainForm &form)
+void DraftOffer::ShowBoardWindow(TMainForm &form)
 {
     const QString folder = DraftFile::currentFolder();
     const DraftFile::Found found = DraftFile::findFor(folder);
@@ -72,7 +72,7 @@ void ShowBoardWindow(TMainForm &form)
     }
 }
 
-void KeepDraftWhenTheDisplayGoes()
+void DraftOffer::KeepDraftWhenTheDisplayGoes()
 {
     static const bool registered = std::atexit([] {
         // After a normal end the window is gone and MainForm is null.

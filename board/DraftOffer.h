@@ -2,6 +2,8 @@
 
 class TMainForm;
 
+namespace DraftOffer {
+
 /// Shows the board window as the program starts it. A draft left for the
 /// current folder by a run that could not ask (see DraftFile) is offered
 /// first, before the window shows: restored into edit mode, or discarded.
@@ -13,3 +15,5 @@ void ShowBoardWindow(TMainForm &form);
 /// X server or the Wayland compositor ended with the session): the board
 /// window's edited text is then kept as a draft too. Once per process.
 void KeepDraftWhenTheDisplayGoes();
+
+} // namespace DraftOffer

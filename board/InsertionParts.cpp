@@ -28,12 +28,12 @@ std::array<const char16_t *, 3> timePatterns(int style)
 
 QString format(const char16_t *pattern, const std::function<TDateTime()> &clock)
 {
-    return FormatDateTimeText(QString::fromUtf16(pattern), clock());
+    return DateTimeText::FormatDateTimeText(QString::fromUtf16(pattern), clock());
 }
 
 } // namespace
 
-QList<InsertionPart> DateParts(const Settings &s, const std::function<TDateTime()> &today)
+QList<InsertionPart> InsertionParts::DateParts(const Settings &s, const std::function<TDateTime()> &today)
 {
     const DatePatterns p = datePatterns(s.DateStyle);
     // All four are formatted, in this order, whatever the flags say.
@@ -44,7 +44,7 @@ QList<InsertionPart> DateParts(const Settings &s, const std::function<TDateTime(
     return {{year, s.dl1 == 0}, {month, s.dl2 == 0}, {day, true}, {weekday, s.dl3 == 0}};
 }
 
-QList<InsertionPart> TimeParts(const Settings &s, const std::function<TDateTime()> &timeOfDay)
+QList<InsertionPart> InsertionParts::TimeParts(const Settings &s, const std::function<TDateTime()> &timeOfDay)
 {
     const auto p = timePatterns(s.TimeStyle);
     const QString hour = format(p[0], timeOfDay);

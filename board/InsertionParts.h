@@ -15,6 +15,8 @@ struct InsertionPart
     bool included;   // false when the settings leave this part out
 };
 
+namespace InsertionParts {
+
 /// Year, month, day and weekday in the style of `settings`, each formatted with
 /// a fresh reading of `today`.
 QList<InsertionPart> DateParts(const Settings &settings, const std::function<TDateTime()> &today);
@@ -22,3 +24,5 @@ QList<InsertionPart> DateParts(const Settings &settings, const std::function<TDa
 /// Hour, minutes and seconds in the style of `settings`, each formatted with a
 /// fresh reading of `timeOfDay`.
 QList<InsertionPart> TimeParts(const Settings &settings, const std::function<TDateTime()> &timeOfDay);
+
+} // namespace InsertionParts

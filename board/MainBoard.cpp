@@ -24,7 +24,7 @@ namespace {
 TColor colorOr(const QString &text, TColor fallback)
 {
     TColor color = fallback;
-    return TryStringToColor(text, color) ? color : fallback;
+    return ColorText::TryStringToColor(text, color) ? color : fallback;
 }
 
 } // namespace
@@ -158,7 +158,7 @@ void TMainForm::followBoardFile(bool written)
         m_loaded.stamp = stamp;
         if (m_unshowable != error.message()) {
             m_unshowable = error.message();
-            ShowException(error.message());
+            Prompts::ShowException(error.message());
         }
         return;
     }
@@ -181,7 +181,7 @@ void TMainForm::tellOfLosses()
     if (m_toldOfLosses == note)
         return;
     m_toldOfLosses = note;
-    MessageBox(BoardFile::LoadNotice(m_loaded), QStringLiteral("掲示板表示注意"), MB_ICONWARNING);
+    Prompts::MessageBox(BoardFile::LoadNotice(m_loaded), QStringLiteral("掲示板表示注意"), Prompts::MB_ICONWARNING);
 }
 
 void TMainForm::EditBtnClick()
@@ -199,7 +199,7 @@ void TMainForm::EditBtnClick()
     MainMemo->setFocus();
     // The memo holds an older note than the file: said again, in edit mode.
     if (tellAgain)
-        ShowException(*m_unshowable);
+        Prompts::ShowException(*m_unshowable);
     // A note that came in while the window showed it is told of here.
     tellOfLosses();
 }
@@ -212,9 +212,9 @@ bool AskSwitchEncoding(BoardFile::Encoding from, const QString &characters, Boar
     const QString why = characters.isEmpty()
         ? QStringLiteral("このメモは %1 のままでは保存できません。").arg(BoardFile::EncodingName(from))
         : QStringLiteral("「%1」は %2 では保存できない文字です。").arg(characters, BoardFile::EncodingName(from));
-    return MessageBox(why + QStringLiteral("\n文字コードを %1 に変えて保存してよろしいですか？").arg(BoardFile::EncodingName(to)),
-                      QStringLiteral("文字コード変更確認"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
-        == IDYES;
+    return Prompts::MessageBox(why + QStringLiteral("\n文字コードを %1 に変えて保存してよろしいですか？").arg(BoardFile::EncodingName(to)),
+                      QStringLiteral("文字コード変更確認"), Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2)
+        == Prompts::IDYES;
 }
 
 /// What the user is about to do to the file: the questions speak of it.
@@ -223,10 +223,10 @@ enum class Act { Save, Delete };
 bool AskBefore(Act act, const QString &text)
 {
     const bool save = act == Act::Save;
-    return MessageBox(text + (save ? QStringLiteral("\n上書きしてよろしいですか？") : QStringLiteral("\n削除してよろしいですか？")),
+    return Prompts::MessageBox(text + (save ? QStringLiteral("\n上書きしてよろしいですか？") : QStringLiteral("\n削除してよろしいですか？")),
                       save ? QStringLiteral("上書き確認") : QStringLiteral("削除確認"),
-                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
-        == IDYES;
+                      Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2)
+        == Prompts::IDYES;
 }
 
 bool AskOverwrite(const QString &text)
@@ -316,11 +316,11 @@ bool TMainForm::stillAsAgreed(int act)
 
 void TMainForm::SaveBtnClick()
 {
-    settleComposition(MainMemo, CompositionEnd::Commit);
+    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
     if (MainMemo->document()->isEmpty()) {
-        MessageBox(QStringLiteral("何も入力がない場合は、保存できません。\n"
+        Prompts::MessageBox(QStringLiteral("何も入力がない場合は、保存できません。\n"
                                   "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"),
-                   QStringLiteral("掲示板設置条件不適合"), MB_ICONWARNING);
+                   QStringLiteral("掲示板設置条件不適合"), Prompts::MB_ICONWARNING);
         return;
     }
     const QString text = MemoText(MainMemo);
@@ -343,21 +343,21 @@ void TMainForm::SaveBtnClick()
 
 void TMainForm::CancelBtnClick()
 {
-    settleComposition(MainMemo, CompositionEnd::Drop);
+    Composition::settleComposition(MainMemo, CompositionEnd::Drop);
     SetBoardMode(QLatin1Char('M'));
     LoadBoard();
 }
 
 void TMainForm::TrashBtnClick()
 {
-    settleComposition(MainMemo, CompositionEnd::Commit);
+    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
     // A note the user has not seen as it is now is asked about first.
     if (!confirmChanges(int(Act::Delete), m_seen))
         return;
-    const int answer = MessageBox(QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"),
+    const int answer = Prompts::MessageBox(QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"),
                                   QStringLiteral("掲示板撤去確認"),
-                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-    if (answer != IDYES)
+                                  Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2);
+    if (answer != Prompts::IDYES)
         return;
     // Deleted first: a failure is reported and leaves the memo and the button as they were.
     if (!BoardFile::Delete([this] { return stillAsAgreed(int(Act::Delete)); }))

@@ -15,14 +15,14 @@ void TMainForm::StartAutoClose(QChar kind)
     if (kind == QLatin1Char('L')) {
         if (!SystemSet.startsWith(QLatin1Char('T')))
             return;
-        durationMs = CountdownDurationMs(CloseLongTimeM, CloseLongTimeS);
+        durationMs = CountdownText::CountdownDurationMs(CloseLongTimeM, CloseLongTimeS);
     } else if (kind == QLatin1Char('S')) {
-        durationMs = CountdownDurationMs(0, CloseShortTime);
+        durationMs = CountdownText::CountdownDurationMs(0, CloseShortTime);
     } else {
         return;
     }
     const Clock &clock = Clock::current();
-    CloseTime = QDateTimeToDateTime(clock.now()) + durationMs / 86'400'000.0;
+    CloseTime = DateTimeText::QDateTimeToDateTime(clock.now()) + durationMs / 86'400'000.0;
     // The deadline that counts: a clock set back or forth (by hand, by NTP,
     // at the end of daylight saving time) neither keeps nor drops the window.
     m_closeDeadlineMs = clock.monotonicMs() + durationMs;
@@ -37,7 +37,7 @@ void TMainForm::Timer1Timer()
         close();
         return;
     }
-    TimerMsg->setText(CountdownCaption(remainingMs));
+    TimerMsg->setText(CountdownText::CountdownCaption(remainingMs));
     AnnounceNameChange(TimerMsg);
 }
 

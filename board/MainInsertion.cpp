@@ -39,22 +39,22 @@ void insertParts(BoardMemo *memo, const QList<InsertionPart> &parts)
 
 TDateTime today()
 {
-    return DateToDateTime(Clock::current().now().date());
+    return DateTimeText::DateToDateTime(Clock::current().now().date());
 }
 
 TDateTime timeOfDay()
 {
-    return TimeToDateTime(Clock::current().now().time());
+    return DateTimeText::TimeToDateTime(Clock::current().now().time());
 }
 
 } // namespace
 
 void TMainForm::InsertDateBtnClick()
 {
-    insertParts(MainMemo, DateParts(*this, today));
+    insertParts(MainMemo, InsertionParts::DateParts(*this, today));
 }
 
 void TMainForm::InsertTimeBtnClick()
 {
-    insertParts(MainMemo, TimeParts(*this, timeOfDay));
+    insertParts(MainMemo, InsertionParts::TimeParts(*this, timeOfDay));
 }

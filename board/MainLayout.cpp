@@ -44,7 +44,7 @@ QToolButton *makeSpeedButton(const QString &name, QWidget *parent, const QRect &
     button->setGeometry(geometry);
     button->setText(caption);
     button->setToolTip(hint);
-    button->setIcon(LazyIcon(QStringLiteral(":/%1.svg").arg(glyph),
+    button->setIcon(Icons::LazyIcon(QStringLiteral(":/%1.svg").arg(glyph),
                              hasDisabledGlyph ? QStringLiteral(":/%1-disabled.svg").arg(glyph) : QString()));
     button->setIconSize(QSize(glyphSize, glyphSize));
     return button;
@@ -70,7 +70,7 @@ void TMainForm::createComponents()
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("ノテリア   Ver ") + QLatin1StringView(Noteria::kVersion));
-    setFont(DesignFont(12));
+    setFont(Fonts::DesignFont(12));
 
     // The client area below the menu bar; "window" children live here.
     auto *client = new QWidget(this);
@@ -176,7 +176,7 @@ void TMainForm::createComponents()
     PanelNoFile = new QLabel(QStringLiteral("表示するメッセージはありません。"), client);
     PanelNoFile->setObjectName(QStringLiteral("PanelNoFile"));
     PanelNoFile->setGeometry(24, 24, 265, 41);
-    PanelNoFile->setFont(DesignFont(16));
+    PanelNoFile->setFont(Fonts::DesignFont(16));
     PanelNoFile->setAlignment(Qt::AlignCenter);
     PanelNoFile->setFrameStyle(QFrame::Box | QFrame::Raised);
     PanelNoFile->setLineWidth(1);

@@ -16,7 +16,7 @@ void TMainForm::keepDraft()
 {
     if (!isEditMode())
         return;
-    settleComposition(MainMemo, CompositionEnd::Commit);
+    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
     writeDraft();
 }
 

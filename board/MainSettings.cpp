@@ -20,16 +20,16 @@ void TMainForm::ApplyWindowSettings()
 {
     QSize size = outerSize();
     int value = 0;
-    if (TryStrToInt(WindowHeight, value) && value >= minimumOuterSize().height())
+    if (IntText::TryStrToInt(WindowHeight, value) && value >= minimumOuterSize().height())
         size.setHeight(value);
-    if (TryStrToInt(WindowWidth, value) && value >= minimumOuterSize().width())
+    if (IntText::TryStrToInt(WindowWidth, value) && value >= minimumOuterSize().width())
         size.setWidth(value);
     setOuterSize(size);
 
     QFont font = MainMemo->font();
     if (!FontName.isEmpty())
         font.setFamily(FontName);
-    const int points = StrToIntDef(FontSize, 12);
+    const int points = IntText::StrToIntDef(FontSize, 12);
     // Qt cannot draw a size below one point; such a stored size keeps 12.
     font.setPointSize(points > 0 ? points : 12);
     MainMemo->setFont(font);

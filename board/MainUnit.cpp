@@ -50,7 +50,7 @@ TMainForm::TMainForm(QWidget *parent)
     resize(kMinimumOuterWidth, kMinimumOuterHeight);
     keepMinimumOuterSize();
     // Every field above exists by now, so what FormCreate loads stays loaded.
-    Guarded([this] { FormCreate(); });
+    Guard::Guarded([this] { FormCreate(); });
 }
 
 TMainForm::~TMainForm()
@@ -62,7 +62,7 @@ TMainForm::~TMainForm()
 void TMainForm::connectHandlers()
 {
     const auto bind = [this](QToolButton *button, void (TMainForm::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { Guarded([=, this] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this, [this, handler] { Guard::Guarded([=, this] { (this->*handler)(); }); });
     };
     bind(ExitBtn, &TMainForm::ExitBtnClick);
     bind(EditBtn, &TMainForm::EditBtnClick);
@@ -80,7 +80,7 @@ void TMainForm::connectHandlers()
     const auto bindEntry = [this](QAction *action, void (TMainForm::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] {
             if (isEditMode())
-                Guarded([=, this] { (this->*handler)(); });
+                Guard::Guarded([=, this] { (this->*handler)(); });
         });
     };
     bindEntry(BoardSave, &TMainForm::SaveBtnClick);
@@ -90,8 +90,8 @@ void TMainForm::connectHandlers()
     bindEntry(EditTime, &TMainForm::InsertTimeBtnClick);
     bindEntry(HelpHelp, &TMainForm::HelpBtnClick);
 
-    connect(TimerMsg, &QAction::triggered, this, [this] { Guarded([this] { TimerMsgClick(); }); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    connect(TimerMsg, &QAction::triggered, this, [this] { Guard::Guarded([this] { TimerMsgClick(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Guard::Guarded([this] { Timer1Timer(); }); });
 }
 
 bool TMainForm::isEditMode() const
@@ -107,10 +107,10 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormShow()
 {
-    const TDateTime today = DateToDateTime(Clock::current().now().date());
+    const TDateTime today = DateTimeText::DateToDateTime(Clock::current().now().date());
     setWindowTitle(QStringLiteral("ノテリア   Ver %1   --- ［%2］")
                        .arg(QLatin1StringView(Noteria::kVersion),
-                            FormatDateTimeText(QStringLiteral("yyyy'年'm'月'd'日'aaaa"), today)));
+                            DateTimeText::FormatDateTimeText(QStringLiteral("yyyy'年'm'月'd'日'aaaa"), today)));
     CountdownStopped = QLatin1Char('0');
     FindDiaryProgram();
     ApplyWindowSettings();
@@ -127,7 +127,7 @@ void TMainForm::showEvent(QShowEvent *event)
         keepMinimumOuterSize();
         setOuterSize(minimumOuterSize());
         // A failure in FormShow ends it there; the window is still centred and shown.
-        Guarded([this] { FormShow(); });
+        Guard::Guarded([this] { FormShow(); });
         centreOnScreen();
         m_pendingOuterSize = outerSize();
         m_frame = frameExtent();
@@ -135,7 +135,7 @@ void TMainForm::showEvent(QShowEvent *event)
         // drawn for the window manager in several sizes, and the watch on the
         // note (its first look catches a change made in between).
         QTimer::singleShot(kAfterFirstFrameMs, this, [this] {
-            setWindowIcon(LazyIcon(QStringLiteral(":/noteria.svg")));
+            setWindowIcon(Icons::LazyIcon(QStringLiteral(":/noteria.svg")));
             startWatchingBoard();
         });
         // A title bar Qt draws itself (Wayland without server-side frames)
@@ -167,16 +167,16 @@ void TMainForm::FormCloseQuery(bool &CanClose)
 
 bool TMainForm::confirmCloseInEditMode()
 {
-    settleComposition(MainMemo, CompositionEnd::Commit);
-    return MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
-                      QStringLiteral("終了確認"), MB_YESNO | MB_ICONQUESTION)
-        == IDYES;
+    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
+    return Prompts::MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
+                      QStringLiteral("終了確認"), Prompts::MB_YESNO | Prompts::MB_ICONQUESTION)
+        == Prompts::IDYES;
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     bool canClose = true;
-    Guarded([&] { FormCloseQuery(canClose); });
+    Guard::Guarded([&] { FormCloseQuery(canClose); });
     if (canClose) {
         Timer1->stop();
         event->accept();
@@ -234,7 +234,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == MainMemo && event->type() == QEvent::KeyPress) {
         bool usedUp = false;
-        Guarded([&] { usedUp = MainMemoKeyDown(static_cast<QKeyEvent *>(event)->key()); });
+        Guard::Guarded([&] { usedUp = MainMemoKeyDown(static_cast<QKeyEvent *>(event)->key()); });
         if (usedUp)
             return true;
     }
@@ -337,5 +337,5 @@ void TMainForm::adoptFrame()
 void TMainForm::centreOnScreen()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        CentreWindow(this, screen->availableGeometry(), windowFrame());
+        WindowPlacement::CentreWindow(this, screen->availableGeometry(), windowFrame());
 }

@@ -19,12 +19,12 @@ bool IsColourText(const QString &text)
 
 void RequireRoundTrip(TColor color)
 {
-    const QString text = ColorToString(color);
+    const QString text = ColorText::ColorToString(color);
     Require(IsColourText(text), "a colour's text is an identifier or $ and eight hex digits", text);
     TColor back = 0;
-    Require(TryStringToColor(text, back) && back == color, "colour -> text -> colour gives the colour back",
+    Require(ColorText::TryStringToColor(text, back) && back == color, "colour -> text -> colour gives the colour back",
             QStringLiteral("%1 -> %2 -> %3").arg(color).arg(text).arg(back));
-    Require(ColorToString(back) == text, "a colour has one text");
+    Require(ColorText::ColorToString(back) == text, "a colour has one text");
 }
 
 } // namespace
@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(BytesOf(data, size));
 
     TColor color = 0;
-    const bool converted = TryStringToColor(text, color);
+    const bool converted = ColorText::TryStringToColor(text, color);
     try {
-        Require(StringToColor(text) == color && converted, "StringToColor agrees with TryStringToColor",
+        Require(ColorText::StringToColor(text) == color && converted, "StringToColor agrees with TryStringToColor",
                 Escaped(text));
     } catch (const NoteriaError &) {
         Require(!converted, "StringToColor throws only for a text that names no colour", Escaped(text));

@@ -75,17 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     constexpr qsizetype kPiece = (kFieldLimit + 16) * (kFieldLimit + 16) * (kFieldLimit + 16);
     const qsizetype bound = (pattern.size() + 1) * kPiece;
 
-    const QString formatted = FormatDateTimeText(pattern, value, settings);
+    const QString formatted = DateTimeText::FormatDateTimeText(pattern, value, settings);
     Require(formatted.size() <= bound, "a formatted text stays bounded", Escaped(pattern));
     if (IsPlainText(pattern))
         Require(formatted == pattern, "text without elements is copied unchanged",
                 Escaped(pattern) + QStringLiteral(" -> ") + Escaped(formatted));
 
     const QString quoted = QLatin1Char('\'') + QString(pattern).remove(QLatin1Char('\'')) + QLatin1Char('\'');
-    Require(FormatDateTimeText(quoted, value, settings) == QString(pattern).remove(QLatin1Char('\'')),
+    Require(DateTimeText::FormatDateTimeText(quoted, value, settings) == QString(pattern).remove(QLatin1Char('\'')),
             "quoted text is copied without its quotes", Escaped(quoted));
 
-    const QString text = DateTimeToText(value, settings);
+    const QString text = DateTimeText::DateTimeToText(value, settings);
     Require(text.size() <= 4 * kFieldLimit * kPiece, "a default text stays bounded", Escaped(text.left(200)));
     (void)settings.longTimeFormat();
     return 0;

@@ -63,16 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<std::int32_t> expected = ReferenceParse(text.toStdU16String());
 
     int value = 12345;
-    const bool parsed = TryStrToInt(text, value);
+    const bool parsed = IntText::TryStrToInt(text, value);
     Require(parsed == expected.has_value(), "TryStrToInt accepts exactly the integer texts", Escaped(text));
     if (parsed)
         Require(value == *expected, "TryStrToInt gives the reference value",
                 QStringLiteral("%1: %2, reference %3").arg(Escaped(text)).arg(value).arg(*expected));
 
-    Require(StrToIntDef(text, -77) == (expected ? *expected : -77), "StrToIntDef", Escaped(text));
+    Require(IntText::StrToIntDef(text, -77) == (expected ? *expected : -77), "StrToIntDef", Escaped(text));
 
     try {
-        const int strict = StrToInt(text);
+        const int strict = IntText::StrToInt(text);
         Require(expected && strict == *expected, "StrToInt converts integer texts only", Escaped(text));
     } catch (const NoteriaError &error) {
         Require(!expected, "StrToInt refuses only what is not an integer text", Escaped(text));
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (expected) {
         int back = 0;
-        Require(TryStrToInt(QString::number(*expected), back) && back == *expected,
+        Require(IntText::TryStrToInt(QString::number(*expected), back) && back == *expected,
                 "a value's decimal text converts back to it");
     }
     return 0;

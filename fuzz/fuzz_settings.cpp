@@ -20,10 +20,10 @@ namespace {
 const QSize kMinimumOuterSize(515, 220);
 
 /// Takes the place of the message boxes; remembers whether anything was reported.
-class SilentPrompter final : public Prompter
+class SilentPrompter final : public Prompts::Prompter
 {
 public:
-    int messageBox(const QString &, const QString &, unsigned) override { reported = true; return IDNO; }
+    int messageBox(const QString &, const QString &, unsigned) override { reported = true; return Prompts::IDNO; }
     void showMessage(const QString &) override { reported = true; }
     void showException(const QString &) override { reported = true; }
     bool reported = false;
@@ -48,13 +48,13 @@ void RequireUsable(const Settings &s)
 {
     int number = 0;
     TColor color = 0;
-    Require(TryStrToInt(s.FontSize, number), "FontSize is an integer text", Escaped(s.FontSize));
-    Require(TryStrToInt(s.WindowWidth, number), "WindowWidth is an integer text", Escaped(s.WindowWidth));
-    Require(TryStrToInt(s.WindowHeight, number), "WindowHeight is an integer text", Escaped(s.WindowHeight));
+    Require(IntText::TryStrToInt(s.FontSize, number), "FontSize is an integer text", Escaped(s.FontSize));
+    Require(IntText::TryStrToInt(s.WindowWidth, number), "WindowWidth is an integer text", Escaped(s.WindowWidth));
+    Require(IntText::TryStrToInt(s.WindowHeight, number), "WindowHeight is an integer text", Escaped(s.WindowHeight));
     Require(!s.FontName.isEmpty(), "FontName is set");
     Require(!s.FontName.contains(QChar(0)), "FontName holds no NUL");
-    Require(TryStringToColor(s.FontColor, color), "FontColor names a colour", Escaped(s.FontColor));
-    Require(TryStringToColor(s.BackColor, color), "BackColor names a colour", Escaped(s.BackColor));
+    Require(ColorText::TryStringToColor(s.FontColor, color), "FontColor names a colour", Escaped(s.FontColor));
+    Require(ColorText::TryStringToColor(s.BackColor, color), "BackColor names a colour", Escaped(s.BackColor));
     Require(!s.SystemSet.isEmpty() && s.SystemSet.size() <= 3, "SystemSet holds one to three characters",
             Escaped(s.SystemSet));
     Require(s.CloseLongTimeS != 0 || s.CloseLongTimeM != 0, "the long countdown is not zero");
@@ -66,7 +66,7 @@ QStringList Fields(const Settings &s)
 {
     QStringList texts;
     for (const SettingField &field : kSettingFields)
-        texts << settingText(s, field);
+        texts << field.text(s);
     return texts;
 }
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     gApplication = new QCoreApplication(*argc, *argv);
     gHome = new QTemporaryDir;
-    Prompter::install(&gPrompter);
+    Prompts::Prompter::install(&gPrompter);
     return 0;
 }
 

@@ -172,7 +172,7 @@ Content Decode8Bit(QByteArrayView bytes)
         content.lossy = content.notText = true;
     }
 
-    const Utf8Scan scan = marked ? Utf8Scan() : ScanUtf8(bytes);
+    const Utf8Scan scan = marked ? Utf8Scan() : Utf8Scan::of(bytes);
     // Valid UTF-8 without kana or kanji, and not plain ASCII text, is looked at again.
     if (!marked && scan.valid() && scan.wide == 0 && (HasNonAscii(bytes) || scan.controls > 0)) {
         if (std::optional<EncodingDetector::Reading> reading = EncodingDetector::ReadNarrowUtf8(bytes)) {
@@ -252,7 +252,7 @@ std::optional<Content> DecodeAs(QByteArrayView bytes, Encoding encoding)
         if (marked != (encoding == Encoding::Utf8Bom) || bytes.contains('\0'))
             return std::nullopt;
         const QByteArrayView body = marked ? bytes.sliced(kUtf8Mark.size()) : bytes;
-        if (!ScanUtf8(body).valid())
+        if (!Utf8Scan::of(body).valid())
             return std::nullopt;
         content.encoding = encoding;
         content.text = CharsetConverter::DecodeUtf8(body).text;

@@ -9,7 +9,7 @@ bool IsContinuation(uchar byte)
 
 } // namespace
 
-Utf8Scan ScanUtf8(QByteArrayView bytes)
+Utf8Scan Utf8Scan::of(QByteArrayView bytes)
 {
     Utf8Scan scan;
     const auto *data = reinterpret_cast<const uchar *>(bytes.data());

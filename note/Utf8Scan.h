@@ -12,6 +12,6 @@ struct Utf8Scan
     qsizetype controls = 0; // C0 controls other than tab, line breaks and form feed; DEL; C1 controls
 
     bool valid() const { return errors == 0; }
-};
 
-Utf8Scan ScanUtf8(QByteArrayView bytes);
+    static Utf8Scan of(QByteArrayView bytes);
+};

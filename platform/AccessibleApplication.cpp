@@ -27,7 +27,7 @@ QAccessibleInterface *accessibleApplication(const QString &, QObject *object)
 
 } // namespace
 
-void InstallAccessibleApplicationName()
+void Accessibility::InstallAccessibleApplicationName()
 {
     static bool installed = false;
     if (std::exchange(installed, true))

@@ -6,12 +6,12 @@
 
 #include <QGuiApplication>
 
-void PrepareApplication()
+void ApplicationStart::PrepareApplication()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("mivaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Noteria"));
     QGuiApplication::setDesktopFileName(QStringLiteral("noteria"));
-    InstallFontSubstitutions();
-    LoadQtTranslation();
-    InstallAccessibleApplicationName();
+    Fonts::InstallFontSubstitutions();
+    QtTranslation::LoadQtTranslation();
+    Accessibility::InstallAccessibleApplicationName();
 }

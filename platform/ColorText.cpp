@@ -130,7 +130,7 @@ PaletteSource paletteSourceOf(unsigned index)
 
 } // namespace
 
-QString ColorToString(TColor color)
+QString ColorText::ColorToString(TColor color)
 {
     const auto bits = static_cast<std::uint32_t>(color);
     for (const ColorIdent &ident : kColorIdents) {
@@ -140,7 +140,7 @@ QString ColorToString(TColor color)
     return QLatin1Char('$') + QStringLiteral("%1").arg(bits, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-bool TryStringToColor(const QString &text, TColor &color)
+bool ColorText::TryStringToColor(const QString &text, TColor &color)
 {
     for (const ColorIdent &ident : kColorIdents) {
         if (equalsIgnoringAsciiCase(text, ident.name)) {
@@ -149,21 +149,21 @@ bool TryStringToColor(const QString &text, TColor &color)
         }
     }
     int value = 0;
-    if (!TryStrToInt(text, value))
+    if (!IntText::TryStrToInt(text, value))
         return false;
     color = value;
     return true;
 }
 
-TColor StringToColor(const QString &text)
+TColor ColorText::StringToColor(const QString &text)
 {
     TColor color = 0;
-    if (!TryStringToColor(text, color))
+    if (!ColorText::TryStringToColor(text, color))
         throw NoteriaError(QStringLiteral("'%1' は有効な色の値ではありません").arg(text));
     return color;
 }
 
-QColor ColorToQColor(TColor color)
+QColor ColorText::ColorToQColor(TColor color)
 {
     if (color == clNone)
         return QColor();
@@ -177,7 +177,7 @@ QColor ColorToQColor(TColor color)
     return QColor(int(bits & 0xFFu), int((bits >> 8) & 0xFFu), int((bits >> 16) & 0xFFu));
 }
 
-TColor QColorToColor(const QColor &color)
+TColor ColorText::QColorToColor(const QColor &color)
 {
     if (!color.isValid())
         return clNone;

@@ -18,6 +18,8 @@ constexpr TColor clWindowText = TColor(0x80000008u);
 constexpr TColor clBtnFace = TColor(0x8000000Fu);
 constexpr TColor clNone = 0x1FFFFFFF;
 
+namespace ColorText {
+
 /// The identifier of the first table entry equal to `color`, else "$" and
 /// eight upper-case hexadecimal digits.
 QString ColorToString(TColor color);
@@ -34,3 +36,5 @@ QColor ColorToQColor(TColor color);
 
 /// A drawn colour back to its plain 0x00BBGGRR form.
 TColor QColorToColor(const QColor &color);
+
+} // namespace ColorText

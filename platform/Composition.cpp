@@ -25,7 +25,7 @@ private:
 
 } // namespace
 
-void settleComposition(QWidget *widget, CompositionEnd end)
+void Composition::settleComposition(QWidget *widget, CompositionEnd end)
 {
     if (!widget)
         return;

@@ -7,8 +7,12 @@ enum class CompositionEnd {
     Drop,     ///< the word being composed is thrown away
 };
 
+namespace Composition {
+
 /// Ends an input method's composition in `widget` (nullptr: nothing to do),
 /// so that a save, a discard or a message box sees the text the user sees, and
 /// no composition outlives it to be committed later. Input methods differ:
 /// under IBus QInputMethod::commit() commits, Fcitx 5 commits on reset().
 void settleComposition(QWidget *widget, CompositionEnd end);
+
+} // namespace Composition

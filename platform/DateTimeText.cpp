@@ -325,32 +325,32 @@ private:
 
 } // namespace
 
-TDateTime DateToDateTime(const QDate &date)
+TDateTime DateTimeText::DateToDateTime(const QDate &date)
 {
     return date.isValid() ? TDateTime(date.toJulianDay() - epochJulianDay()) : 0.0;
 }
 
-TDateTime TimeToDateTime(const QTime &time)
+TDateTime DateTimeText::TimeToDateTime(const QTime &time)
 {
     return time.isValid() ? TDateTime(time.msecsSinceStartOfDay()) / TDateTime(kMsPerDay) : 0.0;
 }
 
-TDateTime QDateTimeToDateTime(const QDateTime &dateTime)
+TDateTime DateTimeText::QDateTimeToDateTime(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return 0.0;
-    const TDateTime day = DateToDateTime(dateTime.date());
-    const TDateTime time = TimeToDateTime(dateTime.time());
+    const TDateTime day = DateTimeText::DateToDateTime(dateTime.date());
+    const TDateTime time = DateTimeText::TimeToDateTime(dateTime.time());
     return day < 0 ? day - time : day + time;
 }
 
-TDateTime DurationToDateTime(int hours, int minutes, int seconds)
+TDateTime DateTimeText::DurationToDateTime(int hours, int minutes, int seconds)
 {
     const qint64 total = qint64(hours) * 3600 + qint64(minutes) * 60 + qint64(seconds);
     return TDateTime(total) / 86400.0;
 }
 
-QString FormatDateTimeText(const QString &pattern, TDateTime value, const RegionalSettings &settings)
+QString DateTimeText::FormatDateTimeText(const QString &pattern, TDateTime value, const RegionalSettings &settings)
 {
     const DateTimeFields fields = decode(value);
     QString text;
@@ -359,28 +359,28 @@ QString FormatDateTimeText(const QString &pattern, TDateTime value, const Region
     return text;
 }
 
-QString FormatDateTimeText(const QString &pattern, TDateTime value)
+QString DateTimeText::FormatDateTimeText(const QString &pattern, TDateTime value)
 {
-    return FormatDateTimeText(pattern, value, CurrentRegionalSettings());
+    return DateTimeText::FormatDateTimeText(pattern, value, DateTimeText::CurrentRegionalSettings());
 }
 
-QString DateTimeToText(TDateTime value, const RegionalSettings &settings)
+QString DateTimeText::DateTimeToText(TDateTime value, const RegionalSettings &settings)
 {
     if (value < 1)
-        return FormatDateTimeText(settings.longTimeFormat(), value, settings);
-    QString text = FormatDateTimeText(settings.ShortDateFormat, value, settings);
+        return DateTimeText::FormatDateTimeText(settings.longTimeFormat(), value, settings);
+    QString text = DateTimeText::FormatDateTimeText(settings.ShortDateFormat, value, settings);
     double wholeDays = 0;
     if (std::modf(value, &wholeDays) != 0) {
         const DateTimeFields fields = decode(value);
         if (fields.hour != 0 || fields.minute != 0 || fields.second != 0) {
             text += u' ';
-            text += FormatDateTimeText(settings.longTimeFormat(), value, settings);
+            text += DateTimeText::FormatDateTimeText(settings.longTimeFormat(), value, settings);
         }
     }
     return text;
 }
 
-QString DateTimeToText(TDateTime value)
+QString DateTimeText::DateTimeToText(TDateTime value)
 {
-    return DateTimeToText(value, CurrentRegionalSettings());
+    return DateTimeText::DateTimeToText(value, DateTimeText::CurrentRegionalSettings());
 }

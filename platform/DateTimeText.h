@@ -11,12 +11,6 @@
 /// the time of day as the fraction. A difference of two is a duration in days.
 using TDateTime = double;
 
-TDateTime DateToDateTime(const QDate &date);
-TDateTime TimeToDateTime(const QTime &time);         // integral part 0
-TDateTime QDateTimeToDateTime(const QDateTime &dateTime);
-/// A duration of hours, minutes and seconds; any counts, 60 minutes simply make an hour.
-TDateTime DurationToDateTime(int hours, int minutes, int seconds);
-
 /// The regional settings that date and time texts are formatted with.
 struct RegionalSettings
 {
@@ -40,6 +34,14 @@ struct RegionalSettings
     QString longTimeFormat() const;
 };
 
+namespace DateTimeText {
+
+TDateTime DateToDateTime(const QDate &date);
+TDateTime TimeToDateTime(const QTime &time);         // integral part 0
+TDateTime QDateTimeToDateTime(const QDateTime &dateTime);
+/// A duration of hours, minutes and seconds; any counts, 60 minutes simply make an hour.
+TDateTime DurationToDateTime(int hours, int minutes, int seconds);
+
 /// The settings the formatting uses; read from the system locale on first use.
 const RegionalSettings &CurrentRegionalSettings();
 /// Replace them (tests, and a change of the system's regional settings).
@@ -54,3 +56,5 @@ QString FormatDateTimeText(const QString &pattern, TDateTime value);
 /// date format for a whole day, otherwise both with one blank between.
 QString DateTimeToText(TDateTime value, const RegionalSettings &settings);
 QString DateTimeToText(TDateTime value);
+
+} // namespace DateTimeText

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-void InstallFontSubstitutions()
+void Fonts::InstallFontSubstitutions()
 {
     static const bool installed = [] {
         QFont::insertSubstitutions(QString::fromUtf16(kDesignFace),
@@ -17,9 +17,9 @@ void InstallFontSubstitutions()
     Q_UNUSED(installed);
 }
 
-QFont DesignFont(int pixelHeight)
+QFont Fonts::DesignFont(int pixelHeight)
 {
-    InstallFontSubstitutions();
+    Fonts::InstallFontSubstitutions();
     QFont font(QString::fromUtf16(kDesignFace));
     font.setPixelSize(pixelHeight);
     return font;

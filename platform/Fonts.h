@@ -5,6 +5,8 @@
 /// The face the program's windows are designed in.
 inline constexpr char16_t kDesignFace[] = u"ＭＳ Ｐゴシック";
 
+namespace Fonts {
+
 /// Maps the Windows face "ＭＳ Ｐゴシック" to an installed proportional Gothic face
 /// that holds both Latin and Japanese letters, and "Arial" to a face with its
 /// metrics. Runs once; later calls do nothing.
@@ -12,3 +14,5 @@ void InstallFontSubstitutions();
 
 /// The design face at a character height in pixels (12 for the windows' own font).
 QFont DesignFont(int pixelHeight);
+
+} // namespace Fonts

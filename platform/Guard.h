@@ -6,6 +6,8 @@
 #include <exception>
 #include <utility>
 
+namespace Guard {
+
 /// Runs one event handler. Whatever it throws ends that handler only: the
 /// message goes to the standard exception report and the program goes on.
 /// Nothing ever throws into Qt's event loop.
@@ -15,8 +17,10 @@ void Guarded(Handler &&handler)
     try {
         std::forward<Handler>(handler)();
     } catch (const NoteriaError &error) {
-        ShowException(error.message());
+        Prompts::ShowException(error.message());
     } catch (const std::exception &error) {
-        ShowException(QString::fromLocal8Bit(error.what()));
+        Prompts::ShowException(QString::fromLocal8Bit(error.what()));
     }
 }
+
+} // namespace Guard

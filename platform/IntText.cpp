@@ -30,7 +30,7 @@ bool isHexPrefixLetter(QChar c)
 
 } // namespace
 
-bool TryStrToInt(const QString &text, int &value)
+bool IntText::TryStrToInt(const QString &text, int &value)
 {
     const qsizetype length = text.size();
     qsizetype i = 0;
@@ -87,16 +87,16 @@ bool TryStrToInt(const QString &text, int &value)
     return true;
 }
 
-int StrToInt(const QString &text)
+int IntText::StrToInt(const QString &text)
 {
     int value = 0;
-    if (!TryStrToInt(text, value))
+    if (!IntText::TryStrToInt(text, value))
         throw NoteriaError(QStringLiteral("'%1' は整数ではありません").arg(text));
     return value;
 }
 
-int StrToIntDef(const QString &text, int defaultValue)
+int IntText::StrToIntDef(const QString &text, int defaultValue)
 {
     int value = 0;
-    return TryStrToInt(text, value) ? value : defaultValue;
+    return IntText::TryStrToInt(text, value) ? value : defaultValue;
 }

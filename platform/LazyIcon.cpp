@@ -153,7 +153,7 @@ private:
 
 } // namespace
 
-QIcon LazyIcon(const QString &file, const QString &disabledFile)
+QIcon Icons::LazyIcon(const QString &file, const QString &disabledFile)
 {
     return QIcon(new LazyIconEngine(file, disabledFile));
 }

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QString>
 
+namespace Icons {
+
 /// An icon whose pictures are read only when it is first drawn or measured: a
 /// glyph on a bar that is hidden at start costs nothing then, and the others
 /// are decoded at their first paint, not while the window is built.
@@ -12,3 +14,5 @@
 /// size is drawn from the SVG. `disabledFile`, when given, is the picture for
 /// the disabled state; otherwise the style greys the normal one.
 QIcon LazyIcon(const QString &file, const QString &disabledFile = QString());
+
+} // namespace Icons

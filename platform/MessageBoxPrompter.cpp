@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace Prompts {
+
 namespace {
 
 int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption,
@@ -14,7 +16,7 @@ int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption,
 {
     // The box takes the focus: a word still being composed is committed first,
     // so the input method cannot commit it later, or a cancelled one, anywhere.
-    settleComposition(QApplication::focusWidget(), CompositionEnd::Commit);
+    Composition::settleComposition(QApplication::focusWidget(), CompositionEnd::Commit);
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     // The buttons read as on a Japanese desktop, whatever translations Qt has.
     if (auto *yes = box.button(QMessageBox::Yes))
@@ -52,10 +54,12 @@ int MessageBoxPrompter::messageBox(const QString &text, const QString &caption, 
 
 void MessageBoxPrompter::showMessage(const QString &text)
 {
-    runBox(QMessageBox::NoIcon, text, ApplicationTitle(), QMessageBox::Ok, QMessageBox::Ok);
+    runBox(QMessageBox::NoIcon, text, Application::ApplicationTitle(), QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MessageBoxPrompter::showException(const QString &text)
 {
-    runBox(QMessageBox::Critical, text, ApplicationTitle(), QMessageBox::Ok, QMessageBox::Ok);
+    runBox(QMessageBox::Critical, text, Application::ApplicationTitle(), QMessageBox::Ok, QMessageBox::Ok);
 }
+
+} // namespace Prompts

@@ -2,6 +2,8 @@
 
 #include "platform/Prompter.h"
 
+namespace Prompts {
+
 /// The real boxes, modal over the active window.
 class MessageBoxPrompter final : public Prompter
 {
@@ -10,3 +12,5 @@ public:
     void showMessage(const QString &text) override;
     void showException(const QString &text) override;
 };
+
+} // namespace Prompts

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace Prompts {
+
 namespace {
 Prompter *gInstalled = nullptr;
 }
@@ -37,3 +39,5 @@ void ShowException(const QString &message)
         text += QLatin1Char('.');
     Prompter::current().showException(text);
 }
+
+} // namespace Prompts

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Prompts {
+
 /// Message-box flags the program uses.
 enum MessageBoxFlags : unsigned {
     MB_OK = 0x00,
@@ -37,3 +39,5 @@ int MessageBox(const QString &text, const QString &caption, unsigned flags);
 void ShowMessage(const QString &text);
 /// Reports `message` with "." appended when its last character sorts after ".".
 void ShowException(const QString &message);
+
+} // namespace Prompts

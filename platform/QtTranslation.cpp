@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-void LoadQtTranslation()
+void QtTranslation::LoadQtTranslation()
 {
     static QTranslator *translator = nullptr;
     if (translator || !QCoreApplication::instance())

@@ -217,7 +217,7 @@ QString RegionalSettings::longTimeFormat() const
     return DesignatorBeforeTime ? QStringLiteral("AMPM ") + time : time + QStringLiteral(" AMPM");
 }
 
-const RegionalSettings &CurrentRegionalSettings()
+const RegionalSettings &DateTimeText::CurrentRegionalSettings()
 {
     std::optional<RegionalSettings> &settings = currentSettings();
     if (!settings)
@@ -225,7 +225,7 @@ const RegionalSettings &CurrentRegionalSettings()
     return *settings;
 }
 
-void SetCurrentRegionalSettings(const RegionalSettings &settings)
+void DateTimeText::SetCurrentRegionalSettings(const RegionalSettings &settings)
 {
     currentSettings() = settings;
 }

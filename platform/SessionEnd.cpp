@@ -26,7 +26,7 @@ void NeverRestart(QSessionManager &manager)
 
 } // namespace
 
-void TakePartInSessionEnd(QObject *context, std::function<void(SessionEndRequest &)> commitData)
+void SessionEnd::TakePartInSessionEnd(QObject *context, std::function<void(SessionEndRequest &)> commitData)
 {
     auto *application = qGuiApp;
     QObject::connect(application, &QGuiApplication::saveStateRequest, context, &NeverRestart,
@@ -42,6 +42,6 @@ void TakePartInSessionEnd(QObject *context, std::function<void(SessionEndRequest
 
 #else
 
-void TakePartInSessionEnd(QObject *, std::function<void(SessionEndRequest &)>) {}
+void SessionEnd::TakePartInSessionEnd(QObject *, std::function<void(SessionEndRequest &)>) {}
 
 #endif

@@ -20,8 +20,12 @@ public:
     virtual void release() = 0;
 };
 
+namespace SessionEnd {
+
 /// Calls `commitData` on the event loop whenever the session manager (XSMP
 /// on X11) asks the program to commit its data, and tells the manager never
 /// to start the program again on its own: the log-on entry does that, in the
 /// folder of the note.
 void TakePartInSessionEnd(QObject *context, std::function<void(SessionEndRequest &)> commitData);
+
+} // namespace SessionEnd

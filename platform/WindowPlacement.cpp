@@ -7,20 +7,20 @@
 
 #include <algorithm>
 
-QPoint CentredFramePosition(const QRect &area, const QSize &outer)
+QPoint WindowPlacement::CentredFramePosition(const QRect &area, const QSize &outer)
 {
     return {area.x() + std::max(0, (area.width() - outer.width()) / 2),
             area.y() + std::max(0, (area.height() - outer.height()) / 2)};
 }
 
-void CentreWindow(QWidget *window, const QRect &area, const QMargins &frame)
+void WindowPlacement::CentreWindow(QWidget *window, const QRect &area, const QMargins &frame)
 {
     const QSize client = window->size();
-    const QPoint corner = CentredFramePosition(area, client.grownBy(frame));
+    const QPoint corner = WindowPlacement::CentredFramePosition(area, client.grownBy(frame));
     window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), client));
 }
 
-QScreen *OwnerScreen(const QWidget *dialog)
+QScreen *WindowPlacement::OwnerScreen(const QWidget *dialog)
 {
     if (const QWidget *owner = dialog->parentWidget()) {
         if (QScreen *screen = owner->window()->screen())
@@ -29,9 +29,9 @@ QScreen *OwnerScreen(const QWidget *dialog)
     return QGuiApplication::primaryScreen();
 }
 
-void CentreDialog(QWidget *dialog)
+void WindowPlacement::CentreDialog(QWidget *dialog)
 {
-    const QScreen *screen = OwnerScreen(dialog);
+    const QScreen *screen = WindowPlacement::OwnerScreen(dialog);
     if (!screen)
         return;
     QMargins frame;
@@ -40,5 +40,5 @@ void CentreDialog(QWidget *dialog)
     const QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
     if (frame.isNull() && owner && owner->windowHandle())
         frame = owner->windowHandle()->frameMargins();
-    CentreWindow(dialog, screen->availableGeometry(), frame);
+    WindowPlacement::CentreWindow(dialog, screen->availableGeometry(), frame);
 }

@@ -6,6 +6,8 @@
 class QScreen;
 class QWidget;
 
+namespace WindowPlacement {
+
 /// The frame's top-left corner that centres a window of `outer` size in
 /// `area`: wholly inside the area where it fits, at its top-left corner where
 /// it does not.
@@ -24,3 +26,5 @@ QScreen *OwnerScreen(const QWidget *dialog);
 /// window manager has not told the dialog of its frame: the owner's is the
 /// best guess, as QDialog makes it too.
 void CentreDialog(QWidget *dialog);
+
+} // namespace WindowPlacement

@@ -27,8 +27,8 @@ void PreviewPanel::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(this);
-        painter.fillRect(rect(), ColorToQColor(m_color));
-        painter.setPen(ColorToQColor(m_fontColor));
+        painter.fillRect(rect(), ColorText::ColorToQColor(m_color));
+        painter.setPen(ColorText::ColorToQColor(m_fontColor));
         painter.setFont(font());
         painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
     }

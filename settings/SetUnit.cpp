@@ -75,7 +75,7 @@ TSetForm::TSetForm(QWidget *owner)
 {
     setObjectName(u"SetForm"_s);
     setWindowTitle(u"設定 - ノテリア"_s);
-    setFont(DesignFont(12));
+    setFont(Fonts::DesignFont(12));
     setFixedSize(392, 248);
     createComponents();
     connectHandlers();
@@ -92,7 +92,7 @@ TSetForm::~TSetForm()
 void TSetForm::connectHandlers()
 {
     const auto guarded = [this](void (TSetForm::*handler)()) {
-        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { Guard::Guarded([this, handler] { (this->*handler)(); }); };
     };
     for (QLineEdit *edit : {EditMin, EditSec, EditShort})
         connect(edit, &QLineEdit::textChanged, this, guarded(&TSetForm::EditMinChange));
@@ -112,7 +112,7 @@ void TSetForm::connectHandlers()
 
     // OK ends the dialog with OK once its handler has run, even if the handler failed.
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        Guarded([this] { BitBtn1Click(); });
+        Guard::Guarded([this] { BitBtn1Click(); });
         accept();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -122,8 +122,8 @@ void TSetForm::showEvent(QShowEvent *event)
 {
     // A show from the window system (a restore) is not the dialog being opened.
     if (!event->spontaneous()) {
-        Guarded([this] { FormShow(); });
-        CentreDialog(this);
+        Guard::Guarded([this] { FormShow(); });
+        WindowPlacement::CentreDialog(this);
         BitBtn1->setFocus();
     }
     QDialog::showEvent(event);
@@ -159,9 +159,9 @@ void TSetForm::FormShow()
 
 void TSetForm::BitBtn1Click()
 {
-    MainForm->CloseLongTimeM = quint16(StrToIntDef(EditMin->text(), 1));
-    MainForm->CloseLongTimeS = quint16(StrToIntDef(EditSec->text(), 30));
-    MainForm->CloseShortTime = quint16(std::max(StrToIntDef(EditShort->text(), 10), 5));
+    MainForm->CloseLongTimeM = quint16(IntText::StrToIntDef(EditMin->text(), 1));
+    MainForm->CloseLongTimeS = quint16(IntText::StrToIntDef(EditSec->text(), 30));
+    MainForm->CloseShortTime = quint16(std::max(IntText::StrToIntDef(EditShort->text(), 10), 5));
 
     // Only the first character is the timer's flag; whatever follows stays.
     const QChar timerFlag = CheckBoxTimer->isChecked() ? u'F' : u'T';
@@ -170,8 +170,8 @@ void TSetForm::BitBtn1Click()
     else
         MainForm->SystemSet[0] = timerFlag;
 
-    MainForm->BackColor = ColorToString(PanelPrewiew->color());
-    MainForm->FontColor = ColorToString(PanelPrewiew->fontColor());
+    MainForm->BackColor = ColorText::ColorToString(PanelPrewiew->color());
+    MainForm->FontColor = ColorText::ColorToString(PanelPrewiew->fontColor());
     MainForm->FontName = PanelPrewiew->font().family();
     MainForm->FontSize = QString::number(pointSizeOf(PanelPrewiew->font()));
 
@@ -194,13 +194,13 @@ void TSetForm::EditMinChange()
     // at once, nested; each run keeps its own record of corrections.
     bool corrected = false;
 
-    if (!EditMin->text().isEmpty() && StrToIntDef(EditMin->text(), -1) < 0) {
+    if (!EditMin->text().isEmpty() && IntText::StrToIntDef(EditMin->text(), -1) < 0) {
         SetEditText(EditMin, u"0"_s);
-        MessageBox(kEnterDigit, kInputError, MB_ICONWARNING);
+        Prompts::MessageBox(kEnterDigit, kInputError, Prompts::MB_ICONWARNING);
     }
 
     if (!EditSec->text().isEmpty()) {
-        const int seconds = StrToInt(EditSec->text());
+        const int seconds = IntText::StrToInt(EditSec->text());
         if (seconds >= 60) {
             SetEditText(EditSec, u"59"_s);
             corrected = true;
@@ -212,11 +212,11 @@ void TSetForm::EditMinChange()
     }
 
     if (!EditShort->text().isEmpty()) {
-        const int shortTime = StrToInt(EditShort->text());
+        const int shortTime = IntText::StrToInt(EditShort->text());
         if (shortTime >= 60) {
             SetEditText(EditShort, u"59"_s);
             corrected = true;
-        } else if (StrToIntDef(EditShort->text(), -1) <= 4 && EditShort->text().size() > 1) {
+        } else if (IntText::StrToIntDef(EditShort->text(), -1) <= 4 && EditShort->text().size() > 1) {
             // A single digit below 5 may be the start of a longer number; OK raises it.
             SetEditText(EditShort, u"5"_s);
             corrected = true;
@@ -224,37 +224,37 @@ void TSetForm::EditMinChange()
     }
 
     if (corrected)
-        MessageBox(kEnterFiveToFiftyNine, kInputError, MB_ICONWARNING);
+        Prompts::MessageBox(kEnterFiveToFiftyNine, kInputError, Prompts::MB_ICONWARNING);
 }
 
 void TSetForm::EditWidthChange()
 {
     bool corrected = false;
-    if (!EditWidth->text().isEmpty() && StrToIntDef(EditWidth->text(), -1) < 0) {
+    if (!EditWidth->text().isEmpty() && IntText::StrToIntDef(EditWidth->text(), -1) < 0) {
         SetEditText(EditWidth, QString::number(MainForm->outerSize().width()));
         corrected = true;
     }
-    if (!EditHeight->text().isEmpty() && StrToIntDef(EditHeight->text(), -1) < 0) {
+    if (!EditHeight->text().isEmpty() && IntText::StrToIntDef(EditHeight->text(), -1) < 0) {
         SetEditText(EditHeight, QString::number(MainForm->outerSize().height()));
         corrected = true;
     }
     if (corrected)
-        MessageBox(kEnterNumber, kInputError, MB_ICONWARNING);
+        Prompts::MessageBox(kEnterNumber, kInputError, Prompts::MB_ICONWARNING);
 }
 
 bool TSetForm::EditWidthExit()
 {
     bool corrected = false;
-    if (StrToInt(EditWidth->text()) < TMainForm::minimumOuterSize().width()) {
+    if (IntText::StrToInt(EditWidth->text()) < TMainForm::minimumOuterSize().width()) {
         SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
         corrected = true;
     }
-    if (StrToInt(EditHeight->text()) < TMainForm::minimumOuterSize().height()) {
+    if (IntText::StrToInt(EditHeight->text()) < TMainForm::minimumOuterSize().height()) {
         SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
         corrected = true;
     }
     if (corrected)
-        MessageBox(kSizeRaisedToMinimum, kAutoCorrected, MB_ICONWARNING);
+        Prompts::MessageBox(kSizeRaisedToMinimum, kAutoCorrected, Prompts::MB_ICONWARNING);
     return corrected;
 }
 
@@ -266,7 +266,7 @@ void TSetForm::sizeFieldLeft(QWidget *now)
         return;
     const bool byMousePress = QGuiApplication::mouseButtons() != Qt::NoButton;
     bool interrupted = true;   // stays true when the check fails on an empty field
-    Guarded([this, &interrupted] { interrupted = EditWidthExit(); });
+    Guard::Guarded([this, &interrupted] { interrupted = EditWidthExit(); });
     // The press that moved the focus has been answered by the message: it does not
     // go on to press the button, so the user sees the corrected size before
     // pressing again.
@@ -317,7 +317,7 @@ void TSetForm::DefBtnColorClick()
     PanelPrewiew->setFontColor(clWindowText);
     setPointSize(PanelPrewiew, 12);
     setFace(PanelPrewiew, QString::fromUtf16(kDesignFace));
-    if (MessageBox(kAskSizeToo, kBackToDefaults, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (Prompts::MessageBox(kAskSizeToo, kBackToDefaults, Prompts::MB_YESNO | Prompts::MB_ICONQUESTION) == Prompts::IDYES) {
         SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
         SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
     }
@@ -335,16 +335,16 @@ void TSetForm::DefBtnDateClick()
 
 void TSetForm::BgColorBtnClick()
 {
-    ColorDialog1->setCurrentColor(ColorToQColor(PanelPrewiew->color()));
+    ColorDialog1->setCurrentColor(ColorText::ColorToQColor(PanelPrewiew->color()));
     if (ColorDialog1->exec() == QDialog::Accepted)
-        PanelPrewiew->setColor(QColorToColor(ColorDialog1->selectedColor()));
+        PanelPrewiew->setColor(ColorText::QColorToColor(ColorDialog1->selectedColor()));
 }
 
 void TSetForm::CharColorBtnClick()
 {
-    ColorDialog1->setCurrentColor(ColorToQColor(PanelPrewiew->fontColor()));
+    ColorDialog1->setCurrentColor(ColorText::ColorToQColor(PanelPrewiew->fontColor()));
     if (ColorDialog1->exec() == QDialog::Accepted)
-        PanelPrewiew->setFontColor(QColorToColor(ColorDialog1->selectedColor()));
+        PanelPrewiew->setFontColor(ColorText::QColorToColor(ColorDialog1->selectedColor()));
 }
 
 void TSetForm::CharFontBtnClick()

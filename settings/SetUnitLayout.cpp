@@ -112,7 +112,7 @@ void TSetForm::createDisplayPage()
 
     PanelPrewiew = placed(new PreviewPanel(u"表示プレビュー Prewiew"_s, TabSheet2), "PanelPrewiew",
                           8, 8, 241, 81);
-    PanelPrewiew->setFont(DesignFont(21));
+    PanelPrewiew->setFont(Fonts::DesignFont(21));
     PanelPrewiew->setAccessibleName(PanelPrewiew->caption());
     BgColorBtn = newButton(u"背景色の変更(&B)"_s, TabSheet2, "BgColorBtn", 256, 8, 120);
     CharColorBtn = newButton(u"文字色の変更(&C)"_s, TabSheet2, "CharColorBtn", 256, 32, 120);
@@ -126,9 +126,9 @@ void TSetForm::createDisplayPage()
     Label6 = placed(new QLabel(u"枠をマウスでドラッグすることでも可能です。"_s, GroupBox5), "Label6",
                     3, 64, 221, 12);
     Label7 = placed(new QLabel(u"横"_s, GroupBox5), "Label7", 37, 24, 11, 11);
-    Label7->setFont(DesignFont(11));
+    Label7->setFont(Fonts::DesignFont(11));
     Label8 = placed(new QLabel(u"縦"_s, GroupBox5), "Label8", 110, 24, 11, 11);
-    Label8->setFont(DesignFont(11));
+    Label8->setFont(Fonts::DesignFont(11));
     EditWidth = newEdit(GroupBox5, "EditWidth", 48, 24, 40, 4);
     EditHeight = newEdit(GroupBox5, "EditHeight", 120, 24, 40, 4);
     Label7->setBuddy(EditWidth);
@@ -173,8 +173,8 @@ void TSetForm::createPickDialogs()
     FontDialog1 = new QFontDialog(this);
     FontDialog1->setObjectName(u"FontDialog1"_s);
     FontDialog1->setOption(QFontDialog::DontUseNativeDialog);
-    FontDialog1->setFont(DesignFont(12));
-    FontDialog1->setCurrentFont(DesignFont(12));
+    FontDialog1->setFont(Fonts::DesignFont(12));
+    FontDialog1->setCurrentFont(Fonts::DesignFont(12));
     // Only face and size are taken back, so colour, underline and strike-out are
     // not offered.
     MakeNoteFontPicker(FontDialog1);

@@ -33,6 +33,10 @@ struct SettingField
     /// it on loading, an empty text when the defaults are filled in. None for
     /// the window size, which defaults to the window's smallest size.
     const char *defaultText;
+
+    /// The field of `settings` as it is stored: a text as held, a number as
+    /// its decimal text.
+    QString text(const Settings &settings) const;
 };
 
 /// The seventeen settings, in the order they are written. Loading, saving and
@@ -89,15 +93,14 @@ static_assert(std::ranges::all_of(kSettingFields, SettingFieldChecks::kindFitsMe
               "a setting's kind does not fit its field, or a number has no default");
 static_assert(SettingFieldChecks::eachOnce(), "a name or a field is listed twice");
 
-/// The setting as it is stored: a text as held, a number as its decimal text.
-inline QString settingText(const Settings &settings, const SettingField &field)
+inline QString SettingField::text(const Settings &settings) const
 {
     return std::visit(
-        [&settings](auto member) -> QString {
-            if constexpr (std::is_same_v<decltype(member), QString Settings::*>)
-                return settings.*member;
+        [&settings](auto pointer) -> QString {
+            if constexpr (std::is_same_v<decltype(pointer), QString Settings::*>)
+                return settings.*pointer;
             else
-                return QString::number(settings.*member);
+                return QString::number(settings.*pointer);
         },
-        field.member);
+        member);
 }

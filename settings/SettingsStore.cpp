@@ -34,7 +34,7 @@ int defaultNumber(const SettingField &field)
 QString integerText(const QString &stored)
 {
     int value = 0;
-    if (!TryStrToInt(stored, value))
+    if (!IntText::TryStrToInt(stored, value))
         return {};
     return QString::number(value);
 }
@@ -43,7 +43,7 @@ QString integerText(const QString &stored)
 QString colorText(const QString &stored)
 {
     TColor color = 0;
-    return TryStringToColor(stored, color) ? stored : QString();
+    return ColorText::TryStringToColor(stored, color) ? stored : QString();
 }
 
 /// Sets the field from the text stored under its name.
@@ -65,10 +65,10 @@ void loadField(Settings &s, const SettingField &field, const QString &stored)
         return;
     case SettingKind::Count:
         // A count keeps the low 16 bits of what is stored.
-        s.*std::get<quint16 Settings::*>(field.member) = quint16(StrToIntDef(stored, defaultNumber(field)));
+        s.*std::get<quint16 Settings::*>(field.member) = quint16(IntText::StrToIntDef(stored, defaultNumber(field)));
         return;
     case SettingKind::Integer:
-        s.*std::get<int Settings::*>(field.member) = StrToIntDef(stored, defaultNumber(field));
+        s.*std::get<int Settings::*>(field.member) = IntText::StrToIntDef(stored, defaultNumber(field));
         return;
     }
 }
@@ -136,10 +136,10 @@ void SettingsStore::save(const Settings &settings, const std::optional<Settings>
         bool written = false;
         for (const SettingField &field : kSettingFields) {
             const QString name = QLatin1String(field.name);
-            const QString text = settingText(settings, field);
+            const QString text = field.text(settings);
             const std::optional<QString> held = storedText(key, name);
-            const bool changed = !atStart || text != settingText(*atStart, field);
-            const bool bad = !held || *held != settingText(fromStore, field);
+            const bool changed = !atStart || text != field.text(*atStart);
+            const bool bad = !held || *held != field.text(fromStore);
             if ((changed || bad) && held != text) {
                 key.WriteString(name, text);
                 written = true;
@@ -148,7 +148,7 @@ void SettingsStore::save(const Settings &settings, const std::optional<Settings>
         if (written)
             key.FlushKey();
     } catch (const NoteriaError &) {
-        ShowMessage(QStringLiteral("レジストリに書き込めませんでした。"));
+        Prompts::ShowMessage(QStringLiteral("レジストリに書き込めませんでした。"));
     }
     key.CloseKey();
 }

@@ -20,7 +20,7 @@ namespace {
 
 const QString kBoard = QStringLiteral("board.txt");
 const QString kSwitchCaption = QStringLiteral("文字コード変更確認");
-constexpr unsigned kAskNoDefault = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
+constexpr unsigned kAskNoDefault = Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2;
 
 QByteArray ReadBoard()
 {
@@ -152,8 +152,8 @@ void TestBoardEncoding::characterTheEncodingLacksAsks_data()
 
     const QByteArray euc = Fixture("eucjp-20.txt");
     const QByteArray shiftJis = Fixture("shiftjis-20.txt");
-    for (const int answer : {int(IDNO), int(IDYES)}) {
-        const char *word = answer == IDNO ? "No" : "Yes";
+    for (const int answer : {int(Prompts::IDNO), int(Prompts::IDYES)}) {
+        const char *word = answer == Prompts::IDNO ? "No" : "Yes";
         QTest::addRow("EUC-JP, emoji, %s", word) << euc << QStringLiteral("😀") << QStringLiteral("😀")
                                                   << QStringLiteral("EUC-JP") << answer;
         QTest::addRow("Shift_JIS, three of four, %s", word)
@@ -184,7 +184,7 @@ void TestBoardEncoding::characterTheEncodingLacksAsks()
              qPrintable(question));
     QCOMPARE(m_board.prompter->boxes().size(), 1);
 
-    if (answer == IDNO) {
+    if (answer == Prompts::IDNO) {
         // Back to editing, the text as typed, the file as it was.
         QVERIFY(form.isEditMode());
         QVERIFY(MemoText(form.MainMemo).endsWith(typed));

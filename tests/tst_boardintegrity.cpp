@@ -36,7 +36,7 @@ namespace {
 
 const QString kBoard = QStringLiteral("board.txt");
 const QString kOverwriteCaption = QStringLiteral("上書き確認");
-constexpr unsigned kAskNoDefault = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
+constexpr unsigned kAskNoDefault = Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2;
 
 enum class FailedLoad { TooLarge, TooManyLines, LineTooLong, Unreadable, Fifo, Directory };
 enum class Behind { RewrittenInPlace, RenamedOver, OtherProcess, Deleted, Created };
@@ -184,7 +184,7 @@ QByteArray RunChild(const QStringList &arguments)
     }
     ScriptedPrompter prompter;
     for (const QString &answer : arguments.mid(1))
-        prompter.answer(answer == QLatin1String("yes") ? IDYES : IDNO);
+        prompter.answer(answer == QLatin1String("yes") ? Prompts::IDYES : Prompts::IDNO);
     TMainForm form;
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
@@ -193,7 +193,7 @@ QByteArray RunChild(const QStringList &arguments)
         TypeOver(form, QStringLiteral("新しいメモ"));
         QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     } else {
-        prompter.answer(IDYES);   // the delete's own question
+        prompter.answer(Prompts::IDYES);   // the delete's own question
         QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
     }
     state.editMode = form.isEditMode();
@@ -316,13 +316,13 @@ void TestBoardIntegrity::saveAfterFailedLoad_data()
     QTest::addColumn<bool>("asked");      // false: the save is refused outright
     QTest::addColumn<int>("answer");
 
-    QTest::newRow("too large, No") << FailedLoad::TooLarge << true << int(IDNO);
-    QTest::newRow("too large, Yes") << FailedLoad::TooLarge << true << int(IDYES);
-    QTest::newRow("too many lines, No") << FailedLoad::TooManyLines << true << int(IDNO);
-    QTest::newRow("too many lines, Yes") << FailedLoad::TooManyLines << true << int(IDYES);
-    QTest::newRow("line too long, No") << FailedLoad::LineTooLong << true << int(IDNO);
-    QTest::newRow("FIFO") << FailedLoad::Fifo << false << int(IDYES);
-    QTest::newRow("directory") << FailedLoad::Directory << false << int(IDYES);
+    QTest::newRow("too large, No") << FailedLoad::TooLarge << true << int(Prompts::IDNO);
+    QTest::newRow("too large, Yes") << FailedLoad::TooLarge << true << int(Prompts::IDYES);
+    QTest::newRow("too many lines, No") << FailedLoad::TooManyLines << true << int(Prompts::IDNO);
+    QTest::newRow("too many lines, Yes") << FailedLoad::TooManyLines << true << int(Prompts::IDYES);
+    QTest::newRow("line too long, No") << FailedLoad::LineTooLong << true << int(Prompts::IDNO);
+    QTest::newRow("FIFO") << FailedLoad::Fifo << false << int(Prompts::IDYES);
+    QTest::newRow("directory") << FailedLoad::Directory << false << int(Prompts::IDYES);
 }
 
 void TestBoardIntegrity::saveAfterFailedLoad()
@@ -364,7 +364,7 @@ void TestBoardIntegrity::saveAfterFailedLoad()
     QCOMPARE(questions.first().flags, kAskNoDefault);
     QVERIFY2(questions.first().text.contains(kBoard) && questions.first().text.contains(QStringLiteral("読み込めなかった")),
              qPrintable(questions.first().text));
-    if (answer == IDNO) {
+    if (answer == Prompts::IDNO) {
         QCOMPARE(ReadBoard(), old);
         QCOMPARE(after.st_ino, before.st_ino);
         QVERIFY(form.isEditMode());
@@ -516,7 +516,7 @@ void TestBoardIntegrity::removedFileKeepsMemo()
 
     // A save of it puts it back only when the user agrees.
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
-    m_board.prompter->answer(IDYES);
+    m_board.prompter->answer(Prompts::IDYES);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     const auto questions = OverwriteQuestions(*m_board.prompter);
     QCOMPARE(questions.size(), 1);
@@ -660,8 +660,8 @@ void TestBoardIntegrity::saveAsksWhenFileChangedBehind_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("said");   // in the question
 
-    for (const int answer : {int(IDNO), int(IDYES)}) {
-        const char *word = answer == IDNO ? "No" : "Yes";
+    for (const int answer : {int(Prompts::IDNO), int(Prompts::IDYES)}) {
+        const char *word = answer == Prompts::IDNO ? "No" : "Yes";
         QTest::addRow("rewritten in place, %s", word) << Behind::RewrittenInPlace << answer << QStringLiteral("書き換え");
         QTest::addRow("renamed over, %s", word) << Behind::RenamedOver << answer << QStringLiteral("書き換え");
         QTest::addRow("another process, %s", word) << Behind::OtherProcess << answer << QStringLiteral("書き換え");
@@ -694,7 +694,7 @@ void TestBoardIntegrity::saveAsksWhenFileChangedBehind()
     QCOMPARE(questions.first().flags, kAskNoDefault);
     QVERIFY2(questions.first().text.contains(said) && questions.first().text.contains(kBoard),
              qPrintable(questions.first().text));
-    if (answer == IDNO) {
+    if (answer == Prompts::IDNO) {
         QCOMPARE(ReadBoard(), theirs);
         QCOMPARE(QFile::exists(kBoard), how != Behind::Deleted);
         QVERIFY(form.isEditMode());
@@ -715,10 +715,10 @@ void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave_data()
         {"UTF-8", Encoding::Utf8}, {"UTF-16LE", Encoding::Utf16LE}, {"Shift_JIS", Encoding::ShiftJis},
         {"EUC-JP", Encoding::EucJp}};
     for (const auto &[name, encoding] : encodings) {
-        QTest::addRow("%s, renamed over, No", name) << encoding << false << int(IDNO);
-        QTest::addRow("%s, written in place, No", name) << encoding << true << int(IDNO);
+        QTest::addRow("%s, renamed over, No", name) << encoding << false << int(Prompts::IDNO);
+        QTest::addRow("%s, written in place, No", name) << encoding << true << int(Prompts::IDNO);
     }
-    QTest::addRow("Shift_JIS, renamed over, Yes") << Encoding::ShiftJis << false << int(IDYES);
+    QTest::addRow("Shift_JIS, renamed over, Yes") << Encoding::ShiftJis << false << int(Prompts::IDYES);
 }
 
 void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave()
@@ -771,7 +771,7 @@ void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave()
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().flags, kAskNoDefault);
     QVERIFY2(questions.first().text.contains(QStringLiteral("書き換え")), qPrintable(questions.first().text));
-    if (answer == IDNO) {
+    if (answer == Prompts::IDNO) {
         QCOMPARE(ReadBoard(), theirs);
         QVERIFY(form.isEditMode());
         QVERIFY(MemoText(form.MainMemo).startsWith(QStringLiteral("追記：今日の予定")));
@@ -788,8 +788,8 @@ void TestBoardIntegrity::deleteAsksWhenFileChangedBehind_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("said");   // in the question
 
-    for (const int answer : {int(IDNO), int(IDYES)}) {
-        const char *word = answer == IDNO ? "No" : "Yes";
+    for (const int answer : {int(Prompts::IDNO), int(Prompts::IDYES)}) {
+        const char *word = answer == Prompts::IDNO ? "No" : "Yes";
         QTest::addRow("rewritten in place, %s", word) << Behind::RewrittenInPlace << answer << QStringLiteral("書き換え");
         QTest::addRow("renamed over, %s", word) << Behind::RenamedOver << answer << QStringLiteral("書き換え");
         QTest::addRow("deleted, %s", word) << Behind::Deleted << answer << QStringLiteral("削除されて");
@@ -814,7 +814,7 @@ void TestBoardIntegrity::deleteAsksWhenFileChangedBehind()
     const QByteArray theirs = how == Behind::Deleted ? QByteArray() : other;
 
     m_board.prompter->answer(answer);
-    m_board.prompter->answer(IDYES);   // the delete's own question
+    m_board.prompter->answer(Prompts::IDYES);   // the delete's own question
     // The menu entry: the button is off when there was no note to delete.
     form.BoardDelete->trigger();
 
@@ -823,14 +823,14 @@ void TestBoardIntegrity::deleteAsksWhenFileChangedBehind()
         if (box.kind == ScriptedPrompter::Box::Message)
             questions.append(box);
     }
-    QCOMPARE(questions.size(), answer == IDYES ? 2 : 1);
+    QCOMPARE(questions.size(), answer == Prompts::IDYES ? 2 : 1);
     QCOMPARE(questions.first().caption, QStringLiteral("削除確認"));
     QCOMPARE(questions.first().flags, kAskNoDefault);
     QVERIFY2(questions.first().text.contains(said) && questions.first().text.contains(kBoard)
                  && questions.first().text.contains(QStringLiteral("削除してよろしいですか")),
              qPrintable(questions.first().text));
     QVERIFY(form.isEditMode());
-    if (answer == IDNO) {
+    if (answer == Prompts::IDNO) {
         QCOMPARE(ReadBoard(), theirs);
         QCOMPARE(QFile::exists(kBoard), how != Behind::Deleted);
         QCOMPARE(MemoText(form.MainMemo), shown);
@@ -870,7 +870,7 @@ void TestBoardIntegrity::twoWindowsSaveOneAfterTheOther()
 
     // Yes, asked again, writes it.
     m_board.prompter->clear();
-    m_board.prompter->answer(IDYES);
+    m_board.prompter->answer(Prompts::IDYES);
     QTest::mouseClick(second.SaveBtn, Qt::LeftButton);
     QCOMPARE(OverwriteQuestions(*m_board.prompter).size(), 1);
     QCOMPARE(ReadBoard(), QStringLiteral("二つ目の窓").toUtf8());
@@ -1011,7 +1011,7 @@ void TestBoardIntegrity::lossyNoteToldOnceAndSaveAsks()
     QVERIFY(form.isEditMode());
     QCOMPARE(MemoText(form.MainMemo), QStringLiteral("shown!"));
 
-    m_board.prompter->answer(IDYES);
+    m_board.prompter->answer(Prompts::IDYES);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     QCOMPARE(ReadBoard(), QByteArray("shown!"));
     QVERIFY(!form.isEditMode());
@@ -1045,7 +1045,7 @@ void TestBoardIntegrity::failedDeleteReported()
         m_board.prompter->clear();
         QTest::mouseClick(form.EditBtn, Qt::LeftButton);
         TypeText(form.MainMemo, QStringLiteral("typed"));
-        m_board.prompter->answer(IDYES);
+        m_board.prompter->answer(Prompts::IDYES);
         QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
         state.editMode = form.isEditMode();
         state.trashEnabled = form.TrashBtn->isEnabled();

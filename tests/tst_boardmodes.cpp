@@ -276,7 +276,7 @@ void TestBoardModes::deleteThenDiscard()
     m_board.folder->writeFile(QStringLiteral("board.txt"), "to go");
     TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
-    m_board.prompter->answer(IDYES);
+    m_board.prompter->answer(Prompts::IDYES);
     QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
     const auto box = m_board.prompter->boxes().first();
     QCOMPARE(box.text, QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"));
@@ -298,7 +298,7 @@ void TestBoardModes::deleteAnsweredNo()
     m_board.folder->writeFile(QStringLiteral("board.txt"), "stays");
     TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
-    m_board.prompter->answer(IDNO);
+    m_board.prompter->answer(Prompts::IDNO);
     QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
     QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("stays"));
     QCOMPARE(board(), QByteArray("stays"));
@@ -310,7 +310,7 @@ void TestBoardModes::trashStaysDisabledAfterDeletion()
     m_board.folder->writeFile(QStringLiteral("board.txt"), "first");
     TMainForm &form = m_board.showFocused();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
-    m_board.prompter->answer(IDYES);
+    m_board.prompter->answer(Prompts::IDYES);
     QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
     QTest::keyClicks(form.MainMemo, QStringLiteral("second"));
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
@@ -318,7 +318,7 @@ void TestBoardModes::trashStaysDisabledAfterDeletion()
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     QVERIFY(!form.TrashBtn->isEnabled());
     // The menu entry still deletes.
-    m_board.prompter->answer(IDYES);
+    m_board.prompter->answer(Prompts::IDYES);
     form.BoardDelete->trigger();
     QVERIFY(!QFile::exists(m_board.folder->filePath(QStringLiteral("board.txt"))));
     QVERIFY(form.MainMemo->toPlainText().isEmpty());
@@ -392,7 +392,7 @@ void TestBoardModes::accessKeys()
                                                                     : "[General]\nSystemSet=T\n");
     m_board.installCompanion();
     const RecordingLauncher launcher;
-    SetCurrentRegionalSettings(RegionalSettings::japanese());
+    DateTimeText::SetCurrentRegionalSettings(RegionalSettings::japanese());
     QVERIFY(m_board.showActive());
     TMainForm &form = *m_board.form;
     int secondsOn = 0;
@@ -522,7 +522,7 @@ void TestBoardModes::shiftJisNoteKeepsItsBytes()
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->moveCursor(QTextCursor::End);
     TypeText(form.MainMemo, QStringLiteral("😀"));
-    m_board.prompter->answer(IDYES);
+    m_board.prompter->answer(Prompts::IDYES);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     QCOMPARE(board(), QStringLiteral("表示ソフト\r\n予定😀").toUtf8());
     QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("表示ソフト\n予定😀"));

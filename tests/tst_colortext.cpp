@@ -57,9 +57,9 @@ void TestColorText::identifiersRoundTrip()
     QFETCH(QString, name);
     QFETCH(uint, value);
 
-    const TColor color = StringToColor(name);
+    const TColor color = ColorText::StringToColor(name);
     QCOMPARE(uint(color), value);
-    QCOMPARE(ColorToString(color), name);
+    QCOMPARE(ColorText::ColorToString(color), name);
 }
 
 void TestColorText::otherColoursAreHexText_data()
@@ -79,8 +79,8 @@ void TestColorText::otherColoursAreHexText()
     QFETCH(uint, value);
     QFETCH(QString, expected);
 
-    QCOMPARE(ColorToString(TColor(value)), expected);
-    QCOMPARE(uint(StringToColor(expected)), value);
+    QCOMPARE(ColorText::ColorToString(TColor(value)), expected);
+    QCOMPARE(uint(ColorText::StringToColor(expected)), value);
 }
 
 void TestColorText::readsText_data()
@@ -102,9 +102,9 @@ void TestColorText::readsText()
     QFETCH(QString, text);
     QFETCH(uint, expected);
 
-    QCOMPARE(uint(StringToColor(text)), expected);
+    QCOMPARE(uint(ColorText::StringToColor(text)), expected);
     TColor color = 0;
-    QVERIFY(TryStringToColor(text, color));
+    QVERIFY(ColorText::TryStringToColor(text, color));
     QCOMPARE(uint(color), expected);
 }
 
@@ -128,15 +128,15 @@ void TestColorText::refusesText()
     QFETCH(QString, text);
 
     TColor color = 1234;
-    QVERIFY(!TryStringToColor(text, color));
+    QVERIFY(!ColorText::TryStringToColor(text, color));
     QCOMPARE(color, TColor(1234));
-    QVERIFY_THROWS_EXCEPTION(NoteriaError, StringToColor(text));
+    QVERIFY_THROWS_EXCEPTION(NoteriaError, ColorText::StringToColor(text));
 }
 
 void TestColorText::refusalNamesTheText()
 {
     try {
-        StringToColor(QStringLiteral("clPink"));
+        ColorText::StringToColor(QStringLiteral("clPink"));
         QFAIL("no exception");
     } catch (const NoteriaError &error) {
         QCOMPARE(error.message(), QStringLiteral("'clPink' は有効な色の値ではありません"));
@@ -145,10 +145,10 @@ void TestColorText::refusalNamesTheText()
 
 void TestColorText::plainColoursDrawAsTheirBytes()
 {
-    QCOMPARE(ColorToQColor(TColor(0x00123456)), QColor(0x56, 0x34, 0x12));
-    QCOMPARE(ColorToQColor(StringToColor(QStringLiteral("clRed"))), QColor(255, 0, 0));
-    QCOMPARE(ColorToQColor(clBlue), QColor(0, 0, 255));
-    QCOMPARE(ColorToQColor(clYellow), QColor(255, 255, 0));
+    QCOMPARE(ColorText::ColorToQColor(TColor(0x00123456)), QColor(0x56, 0x34, 0x12));
+    QCOMPARE(ColorText::ColorToQColor(ColorText::StringToColor(QStringLiteral("clRed"))), QColor(255, 0, 0));
+    QCOMPARE(ColorText::ColorToQColor(clBlue), QColor(0, 0, 255));
+    QCOMPARE(ColorText::ColorToQColor(clYellow), QColor(255, 255, 0));
 }
 
 void TestColorText::systemColoursFollowThePalette_data()
@@ -195,7 +195,7 @@ void TestColorText::systemColoursFollowThePalette()
     }
     QApplication::setPalette(palette);
 
-    const QColor drawn = ColorToQColor(StringToColor(name));
+    const QColor drawn = ColorText::ColorToQColor(ColorText::StringToColor(name));
     const QColor expected = palette.color(QPalette::ColorGroup(group), QPalette::ColorRole(role));
     QApplication::setPalette(saved);
     QCOMPARE(drawn, expected);
@@ -203,16 +203,16 @@ void TestColorText::systemColoursFollowThePalette()
 
 void TestColorText::noColourIsInvalid()
 {
-    QVERIFY(!ColorToQColor(clNone).isValid());
+    QVERIFY(!ColorText::ColorToQColor(clNone).isValid());
 }
 
 void TestColorText::drawnColourBackToPlainValue()
 {
-    QCOMPARE(QColorToColor(QColor(0x56, 0x34, 0x12)), TColor(0x00123456));
-    QCOMPARE(QColorToColor(QColor(Qt::red)), StringToColor(QStringLiteral("clRed")));
-    QCOMPARE(ColorToString(QColorToColor(QColor(0, 0, 128))), QStringLiteral("clNavy"));
-    QCOMPARE(QColorToColor(QColor::fromHsv(120, 255, 255)), TColor(0x0000FF00));
-    QCOMPARE(QColorToColor(QColor()), clNone);
+    QCOMPARE(ColorText::QColorToColor(QColor(0x56, 0x34, 0x12)), TColor(0x00123456));
+    QCOMPARE(ColorText::QColorToColor(QColor(Qt::red)), ColorText::StringToColor(QStringLiteral("clRed")));
+    QCOMPARE(ColorText::ColorToString(ColorText::QColorToColor(QColor(0, 0, 128))), QStringLiteral("clNavy"));
+    QCOMPARE(ColorText::QColorToColor(QColor::fromHsv(120, 255, 255)), TColor(0x0000FF00));
+    QCOMPARE(ColorText::QColorToColor(QColor()), clNone);
 }
 
 QTEST_MAIN(TestColorText)

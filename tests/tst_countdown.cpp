@@ -345,7 +345,7 @@ void TestCountdown::timeLeftIsADurationOnEveryLocale()
     QFETCH(int, minutes);
     QFETCH(int, seconds);
     QFETCH(QString, leftAfterOneSecond);
-    SetCurrentRegionalSettings(RegionalSettings::fromLocale(locale));
+    DateTimeText::SetCurrentRegionalSettings(RegionalSettings::fromLocale(locale));
     m_board.folder->writeSettingsFile(QStringLiteral("[General]\nSystemSet=T\nCloseLongTimeM=%1\nCloseLongTimeS=%2\n")
                                           .arg(minutes)
                                           .arg(seconds)

@@ -10,7 +10,7 @@ namespace {
 TDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0)
 {
     // Date and time added directly: a local-time QDateTime could fall into a daylight-saving gap.
-    return DateToDateTime(QDate(year, month, day)) + TimeToDateTime(QTime(hour, minute, second, msec));
+    return DateTimeText::DateToDateTime(QDate(year, month, day)) + DateTimeText::TimeToDateTime(QTime(hour, minute, second, msec));
 }
 
 TDateTime seconds(double count)
@@ -67,14 +67,14 @@ private slots:
 
 void TestDateTimeText::values()
 {
-    QCOMPARE(DateToDateTime(QDate(1899, 12, 30)), 0.0);
-    QCOMPARE(DateToDateTime(QDate(1999, 6, 12)), 36323.0);
-    QCOMPARE(DateToDateTime(QDate(1899, 12, 29)), -1.0);
-    QCOMPARE(TimeToDateTime(QTime(18, 0)), 0.75);
-    QCOMPARE(QDateTimeToDateTime(QDateTime(QDate(1999, 6, 12), QTime(6, 0))), 36323.25);
-    QCOMPARE(DurationToDateTime(0, 90, 0), 1.5 / 24);
-    QCOMPARE(DurationToDateTime(0, 1, 30), DurationToDateTime(0, 0, 90));
-    QCOMPARE(DurationToDateTime(48, 0, 0), 2.0);
+    QCOMPARE(DateTimeText::DateToDateTime(QDate(1899, 12, 30)), 0.0);
+    QCOMPARE(DateTimeText::DateToDateTime(QDate(1999, 6, 12)), 36323.0);
+    QCOMPARE(DateTimeText::DateToDateTime(QDate(1899, 12, 29)), -1.0);
+    QCOMPARE(DateTimeText::TimeToDateTime(QTime(18, 0)), 0.75);
+    QCOMPARE(DateTimeText::QDateTimeToDateTime(QDateTime(QDate(1999, 6, 12), QTime(6, 0))), 36323.25);
+    QCOMPARE(DateTimeText::DurationToDateTime(0, 90, 0), 1.5 / 24);
+    QCOMPARE(DateTimeText::DurationToDateTime(0, 1, 30), DateTimeText::DurationToDateTime(0, 0, 90));
+    QCOMPARE(DateTimeText::DurationToDateTime(48, 0, 0), 2.0);
 }
 
 void TestDateTimeText::japaneseReference()
@@ -110,7 +110,7 @@ void TestDateTimeText::caption()
     QFETCH(QDate, date);
     QFETCH(QString, expected);
 
-    QCOMPARE(FormatDateTimeText(pattern, DateToDateTime(date), RegionalSettings::japanese()), expected);
+    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, DateTimeText::DateToDateTime(date), RegionalSettings::japanese()), expected);
 }
 
 void TestDateTimeText::insertionParts_data()
@@ -161,9 +161,9 @@ void TestDateTimeText::insertionParts()
 
     // Quoted "/", ":" and "." stay as written whatever the regional separators are.
     for (const RegionalSettings &settings : {RegionalSettings::japanese(), withOtherSeparators()}) {
-        QCOMPARE(FormatDateTimeText(pattern, at(1999, 6, 12, 18, 27, 54), settings), evening);
-        QCOMPARE(FormatDateTimeText(pattern, at(1999, 6, 12), settings), midnight);
-        QCOMPARE(FormatDateTimeText(pattern, at(1999, 6, 12, 9, 5, 3), settings), morning);
+        QCOMPARE(DateTimeText::FormatDateTimeText(pattern, at(1999, 6, 12, 18, 27, 54), settings), evening);
+        QCOMPARE(DateTimeText::FormatDateTimeText(pattern, at(1999, 6, 12), settings), midnight);
+        QCOMPARE(DateTimeText::FormatDateTimeText(pattern, at(1999, 6, 12, 9, 5, 3), settings), morning);
     }
 }
 
@@ -192,11 +192,11 @@ void TestDateTimeText::weekdays()
     const RegionalSettings japanese = RegionalSettings::japanese();
     const RegionalSettings fromLocale = RegionalSettings::fromLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     for (const RegionalSettings &settings : {japanese, fromLocale}) {
-        const TDateTime value = DateToDateTime(date);
-        QCOMPARE(FormatDateTimeText(QStringLiteral("aaaa"), value, settings), full);
-        QCOMPARE(FormatDateTimeText(QStringLiteral("dddd"), value, settings), full);
-        QCOMPARE(FormatDateTimeText(QStringLiteral("aaa"), value, settings), abbreviated);
-        QCOMPARE(FormatDateTimeText(QStringLiteral("ddd"), value, settings), abbreviated);
+        const TDateTime value = DateTimeText::DateToDateTime(date);
+        QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("aaaa"), value, settings), full);
+        QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("dddd"), value, settings), full);
+        QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("aaa"), value, settings), abbreviated);
+        QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("ddd"), value, settings), abbreviated);
     }
 }
 
@@ -243,7 +243,7 @@ void TestDateTimeText::patternElements()
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
 
-    QCOMPARE(FormatDateTimeText(pattern, at(1999, 6, 12, 18, 7, 4, 9), RegionalSettings::japanese()), expected);
+    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, at(1999, 6, 12, 18, 7, 4, 9), RegionalSettings::japanese()), expected);
 }
 
 void TestDateTimeText::separators_data()
@@ -263,7 +263,7 @@ void TestDateTimeText::separators()
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
 
-    QCOMPARE(FormatDateTimeText(pattern, at(1999, 6, 12, 18, 7, 4), withOtherSeparators()), expected);
+    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, at(1999, 6, 12, 18, 7, 4), withOtherSeparators()), expected);
 }
 
 void TestDateTimeText::twelveHourPatterns_data()
@@ -292,7 +292,7 @@ void TestDateTimeText::twelveHourPatterns()
     QFETCH(QTime, time);
     QFETCH(QString, expected);
 
-    QCOMPARE(FormatDateTimeText(pattern, TimeToDateTime(time), RegionalSettings::japanese()), expected);
+    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, DateTimeText::TimeToDateTime(time), RegionalSettings::japanese()), expected);
 }
 
 void TestDateTimeText::englishWeekdayFallback()
@@ -300,20 +300,20 @@ void TestDateTimeText::englishWeekdayFallback()
     RegionalSettings settings = RegionalSettings::japanese();
     settings.LongDayNames = QStringList(7, QString());
     settings.ShortDayNames = QStringList(7, QString());
-    const TDateTime saturday = DateToDateTime(QDate(1999, 6, 12));
-    const TDateTime sunday = DateToDateTime(QDate(1999, 6, 13));
-    QCOMPARE(FormatDateTimeText(QStringLiteral("aaaa"), saturday, settings), QStringLiteral("Saturday"));
-    QCOMPARE(FormatDateTimeText(QStringLiteral("dddd"), sunday, settings), QStringLiteral("Sunday"));
-    QCOMPARE(FormatDateTimeText(QStringLiteral("aaa"), saturday, settings), QStringLiteral("Sat"));
-    QCOMPARE(FormatDateTimeText(QStringLiteral("'('ddd')'"), sunday, settings), QStringLiteral("(Sun)"));
+    const TDateTime saturday = DateTimeText::DateToDateTime(QDate(1999, 6, 12));
+    const TDateTime sunday = DateTimeText::DateToDateTime(QDate(1999, 6, 13));
+    QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("aaaa"), saturday, settings), QStringLiteral("Saturday"));
+    QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("dddd"), sunday, settings), QStringLiteral("Sunday"));
+    QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("aaa"), saturday, settings), QStringLiteral("Sat"));
+    QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("'('ddd')'"), sunday, settings), QStringLiteral("(Sun)"));
 
     // Only the empty name is replaced; no names at all falls back as well.
     settings.LongDayNames = RegionalSettings::japanese().LongDayNames;
     settings.LongDayNames[6].clear();
-    QCOMPARE(FormatDateTimeText(QStringLiteral("aaaa"), saturday, settings), QStringLiteral("Saturday"));
-    QCOMPARE(FormatDateTimeText(QStringLiteral("aaaa"), sunday, settings), QStringLiteral("日曜日"));
+    QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("aaaa"), saturday, settings), QStringLiteral("Saturday"));
+    QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("aaaa"), sunday, settings), QStringLiteral("日曜日"));
     settings.LongDayNames.clear();
-    QCOMPARE(FormatDateTimeText(QStringLiteral("aaaa"), sunday, settings), QStringLiteral("Sunday"));
+    QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("aaaa"), sunday, settings), QStringLiteral("Sunday"));
 }
 
 void TestDateTimeText::remainingTime_data()
@@ -337,7 +337,7 @@ void TestDateTimeText::remainingTime()
     QFETCH(double, secondsLeft);
     QFETCH(QString, expected);
 
-    QCOMPARE(DateTimeToText(seconds(secondsLeft), RegionalSettings::japanese()), expected);
+    QCOMPARE(DateTimeText::DateTimeToText(seconds(secondsLeft), RegionalSettings::japanese()), expected);
 }
 
 void TestDateTimeText::dateValues_data()
@@ -358,7 +358,7 @@ void TestDateTimeText::dateValues()
     QFETCH(TDateTime, value);
     QFETCH(QString, expected);
 
-    QCOMPARE(DateTimeToText(value, RegionalSettings::japanese()), expected);
+    QCOMPARE(DateTimeText::DateTimeToText(value, RegionalSettings::japanese()), expected);
 }
 
 void TestDateTimeText::longTimeFormat_data()
@@ -408,7 +408,7 @@ void TestDateTimeText::twelveHourLocale()
     const RegionalSettings us = RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY(us.TwelveHourClock);
     QVERIFY(!us.DesignatorBeforeTime);
-    QCOMPARE(DateTimeToText(TimeToDateTime(time), us), expected);
+    QCOMPARE(DateTimeText::DateTimeToText(DateTimeText::TimeToDateTime(time), us), expected);
 }
 
 void TestDateTimeText::settingsFromLocales()
@@ -422,28 +422,28 @@ void TestDateTimeText::settingsFromLocales()
     QCOMPARE(japan.TimeSeparator, QStringLiteral(":"));
     QCOMPARE(japan.DateSeparator, QStringLiteral("/"));
     QCOMPARE(japan.longTimeFormat(), QStringLiteral("h:mm:ss"));
-    QCOMPARE(DateTimeToText(at(1999, 6, 12, 8, 7, 6), japan), QStringLiteral("1999/06/12 8:07:06"));
+    QCOMPARE(DateTimeText::DateTimeToText(at(1999, 6, 12, 8, 7, 6), japan), QStringLiteral("1999/06/12 8:07:06"));
 
     const RegionalSettings us = RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(us.LongDayNames.first(), QStringLiteral("Sunday"));
     QCOMPARE(us.ShortDayNames.last(), QStringLiteral("Sat"));
     QCOMPARE(us.TimeAMString, QStringLiteral("AM"));
-    QCOMPARE(DateTimeToText(at(1999, 6, 12), us), QStringLiteral("6/12/99"));
+    QCOMPARE(DateTimeText::DateTimeToText(at(1999, 6, 12), us), QStringLiteral("6/12/99"));
 
     // A separator other than "/" becomes the regional date separator of a "/" pattern.
     const RegionalSettings germany = RegionalSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany));
     QVERIFY(germany.HourLeadingZero);
     QVERIFY(!germany.TwelveHourClock);
     QCOMPARE(germany.DateSeparator, QStringLiteral("."));
-    QCOMPARE(DateTimeToText(at(1999, 6, 2, 8, 7, 6), germany), QStringLiteral("02.06.99 08:07:06"));
+    QCOMPARE(DateTimeText::DateTimeToText(at(1999, 6, 2, 8, 7, 6), germany), QStringLiteral("02.06.99 08:07:06"));
 
     const RegionalSettings finland = RegionalSettings::fromLocale(QLocale(QLocale::Finnish, QLocale::Finland));
     QCOMPARE(finland.TimeSeparator, QStringLiteral("."));
-    QCOMPARE(DateTimeToText(TimeToDateTime(QTime(18, 27, 54)), finland), QStringLiteral("18.27.54"));
+    QCOMPARE(DateTimeText::DateTimeToText(DateTimeText::TimeToDateTime(QTime(18, 27, 54)), finland), QStringLiteral("18.27.54"));
 
     // The C locale writes the month by name and separates by blanks.
     const RegionalSettings c = RegionalSettings::fromLocale(QLocale::c());
-    QCOMPARE(DateTimeToText(at(1999, 6, 12), c), QStringLiteral("12 Jun 1999"));
+    QCOMPARE(DateTimeText::DateTimeToText(at(1999, 6, 12), c), QStringLiteral("12 Jun 1999"));
 }
 
 void TestDateTimeText::nestedFormatsEnd()
@@ -451,9 +451,9 @@ void TestDateTimeText::nestedFormatsEnd()
     // Regional formats that refer to themselves must not recurse without end.
     RegionalSettings settings = RegionalSettings::japanese();
     settings.ShortDateFormat = QStringLiteral("c|ddddd");
-    const QString text = FormatDateTimeText(QStringLiteral("c"), at(1999, 6, 12, 1, 2, 3), settings);
+    const QString text = DateTimeText::FormatDateTimeText(QStringLiteral("c"), at(1999, 6, 12, 1, 2, 3), settings);
     QVERIFY(text.contains(QStringLiteral("1:02:03")));
-    QCOMPARE(DateTimeToText(at(1999, 6, 12), settings).isEmpty(), false);
+    QCOMPARE(DateTimeText::DateTimeToText(at(1999, 6, 12), settings).isEmpty(), false);
 }
 
 void TestDateTimeText::oddValuesDoNotBreak()
@@ -461,15 +461,15 @@ void TestDateTimeText::oddValuesDoNotBreak()
     const RegionalSettings japanese = RegionalSettings::japanese();
     const QString pattern = QStringLiteral("yyyy/mm/dd h:nn:ss aaaa");
     // Before day 0 the fraction still counts forward from midnight.
-    QCOMPARE(FormatDateTimeText(pattern, -1.25, japanese), QStringLiteral("1899/12/29 6:00:00 金曜日"));
-    QCOMPARE(DateTimeToText(-seconds(25), japanese), QStringLiteral("0:00:25"));
+    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, -1.25, japanese), QStringLiteral("1899/12/29 6:00:00 金曜日"));
+    QCOMPARE(DateTimeText::DateTimeToText(-seconds(25), japanese), QStringLiteral("0:00:25"));
     // Rounding to whole milliseconds carries into the next day rather than reading 24:00:00.
-    QCOMPARE(DateTimeToText(1.0 - 1e-12, japanese), QStringLiteral("0:00:00"));
-    QCOMPARE(FormatDateTimeText(pattern, 1.0 - 1e-12, japanese), QStringLiteral("1899/12/31 0:00:00 日曜日"));
+    QCOMPARE(DateTimeText::DateTimeToText(1.0 - 1e-12, japanese), QStringLiteral("0:00:00"));
+    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, 1.0 - 1e-12, japanese), QStringLiteral("1899/12/31 0:00:00 日曜日"));
     for (const double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity(), 1e300, -1e300}) {
-        QVERIFY(!FormatDateTimeText(pattern, value, japanese).isEmpty());
-        QVERIFY(!DateTimeToText(value, japanese).isEmpty());
+        QVERIFY(!DateTimeText::FormatDateTimeText(pattern, value, japanese).isEmpty());
+        QVERIFY(!DateTimeText::DateTimeToText(value, japanese).isEmpty());
     }
 }
 
@@ -481,19 +481,19 @@ void TestDateTimeText::longPatternIsFormattedInOnePass()
                             + QStringLiteral("'") + QString(repeats, u'q');
     const QString expected = QStringLiteral("18x07").repeated(repeats) + QStringLiteral("土曜日").repeated(repeats)
                              + QString(repeats, u'q');
-    QCOMPARE(FormatDateTimeText(pattern, at(1999, 6, 12, 18, 7, 4), RegionalSettings::japanese()), expected);
+    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, at(1999, 6, 12, 18, 7, 4), RegionalSettings::japanese()), expected);
 }
 
 void TestDateTimeText::currentSettingsAreUsed()
 {
-    SetCurrentRegionalSettings(RegionalSettings::japanese());
-    QCOMPARE(FormatDateTimeText(QStringLiteral("yyyy'年'm'月'd'日'aaaa"), at(1999, 6, 12)),
+    DateTimeText::SetCurrentRegionalSettings(RegionalSettings::japanese());
+    QCOMPARE(DateTimeText::FormatDateTimeText(QStringLiteral("yyyy'年'm'月'd'日'aaaa"), at(1999, 6, 12)),
              QStringLiteral("1999年6月12日土曜日"));
-    QCOMPARE(DateTimeToText(seconds(89)), QStringLiteral("0:01:29"));
+    QCOMPARE(DateTimeText::DateTimeToText(seconds(89)), QStringLiteral("0:01:29"));
 
-    SetCurrentRegionalSettings(withOtherSeparators());
-    QCOMPARE(CurrentRegionalSettings().TimeSeparator, QStringLiteral("."));
-    QCOMPARE(DateTimeToText(seconds(89)), QStringLiteral("0.01.29"));
+    DateTimeText::SetCurrentRegionalSettings(withOtherSeparators());
+    QCOMPARE(DateTimeText::CurrentRegionalSettings().TimeSeparator, QStringLiteral("."));
+    QCOMPARE(DateTimeText::DateTimeToText(seconds(89)), QStringLiteral("0.01.29"));
 }
 
 QTEST_GUILESS_MAIN(TestDateTimeText)

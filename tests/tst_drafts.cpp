@@ -34,11 +34,11 @@ const QString kReportCaption = QStringLiteral("下書きの読み込みエラー
 
 /// Answers through the scripted prompter and notes, for each box, whether the
 /// board window was already on screen.
-class WatchingPrompter final : public Prompter
+class WatchingPrompter final : public Prompts::Prompter
 {
 public:
-    explicit WatchingPrompter(ScriptedPrompter &inner) : m_inner(inner) { Prompter::install(this); }
-    ~WatchingPrompter() override { Prompter::install(&m_inner); }
+    explicit WatchingPrompter(ScriptedPrompter &inner) : m_inner(inner) { Prompts::Prompter::install(this); }
+    ~WatchingPrompter() override { Prompts::Prompter::install(&m_inner); }
 
     int messageBox(const QString &text, const QString &caption, unsigned flags) override
     {
@@ -82,8 +82,8 @@ QByteArray RunChild(const QStringList &arguments)
     ScriptedPrompter prompter;
     TMainForm form;
     const SystemCloseSignals closeSignals([&form] { form.closeFromSystem(); });
-    KeepDraftWhenTheDisplayGoes();
-    ShowBoardWindow(form);
+    DraftOffer::KeepDraftWhenTheDisplayGoes();
+    DraftOffer::ShowBoardWindow(form);
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->moveCursor(QTextCursor::End);
     TypeText(form.MainMemo, arguments.value(0));
@@ -145,10 +145,10 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("answer");
     const QString typed = QStringLiteral("・牛乳を買う\t(2本)");
-    QTest::newRow("SIGTERM, restored") << SIGTERM << typed << int(IDYES);
-    QTest::newRow("SIGHUP, discarded") << SIGHUP << typed << int(IDNO);
-    QTest::newRow("SIGINT, restored") << SIGINT << typed << int(IDYES);
-    QTest::newRow("display gone, restored") << 0 << typed << int(IDYES);
+    QTest::newRow("SIGTERM, restored") << SIGTERM << typed << int(Prompts::IDYES);
+    QTest::newRow("SIGHUP, discarded") << SIGHUP << typed << int(Prompts::IDNO);
+    QTest::newRow("SIGINT, restored") << SIGINT << typed << int(Prompts::IDYES);
+    QTest::newRow("display gone, restored") << 0 << typed << int(Prompts::IDYES);
     // Edit mode opened but nothing typed: nothing to keep, nothing offered.
     QTest::newRow("SIGTERM, untouched") << SIGTERM << QString() << 0;
 }
@@ -200,7 +200,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         m_board.prompter->answer(answer);
     m_board.form = std::make_unique<TMainForm>();
     TMainForm &form = *m_board.form;
-    ShowBoardWindow(form);
+    DraftOffer::ShowBoardWindow(form);
 
     const auto &boxes = m_board.prompter->boxes();
     if (typed.isEmpty()) {
@@ -210,7 +210,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
     }
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, kRestoreCaption);
-    QCOMPARE(boxes.first().flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+    QCOMPARE(boxes.first().flags, unsigned(Prompts::MB_YESNO | Prompts::MB_ICONQUESTION));
     QVERIFY2(boxes.first().text.contains(QStringLiteral("下書き")), qPrintable(boxes.first().text));
     QVERIFY2(boxes.first().text.contains(QStringLiteral("「朝のメモ」")), qPrintable(boxes.first().text));
     // Asked before the window is on screen.
@@ -221,7 +221,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
     QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
     QCOMPARE(m_board.folder->readFile(kBoard), kNote);
 
-    if (answer == IDYES) {
+    if (answer == Prompts::IDYES) {
         QVERIFY(form.isEditMode());
         QCOMPARE(MemoText(form.MainMemo), draftText);
         // Restored text is changed text: closing asks, and No keeps it.
@@ -272,7 +272,7 @@ void TestDrafts::draftOfAnotherFolderIsNotOffered()
     const QByteArray before = ReadWhole(path);
 
     TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
-    ShowBoardWindow(form);
+    DraftOffer::ShowBoardWindow(form);
 
     QCOMPARE(m_board.prompter->texts(), QStringList());
     QVERIFY(!form.isEditMode());
@@ -318,12 +318,12 @@ void TestDrafts::unusableDraftIsReportedAndKept()
     }
 
     TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
-    ShowBoardWindow(form);
+    DraftOffer::ShowBoardWindow(form);
 
     const auto &boxes = m_board.prompter->boxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, kReportCaption);
-    QCOMPARE(boxes.first().flags, unsigned(MB_OK | MB_ICONWARNING));
+    QCOMPARE(boxes.first().flags, unsigned(Prompts::MB_OK | Prompts::MB_ICONWARNING));
     QVERIFY2(boxes.first().text.contains(says), qPrintable(boxes.first().text));
     QVERIFY2(boxes.first().text.contains(path), qPrintable(boxes.first().text));
     QVERIFY(boxes.first().text.contains(QStringLiteral("削除せずに残してあります")));
@@ -355,8 +355,8 @@ void TestDrafts::sessionEnd_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("cancelled");
     QTest::addColumn<bool>("draft");
-    QTest::newRow("edit mode, asked, Yes") << true << true << int(IDYES) << false << false;
-    QTest::newRow("edit mode, asked, No") << true << true << int(IDNO) << true << false;
+    QTest::newRow("edit mode, asked, Yes") << true << true << int(Prompts::IDYES) << false << false;
+    QTest::newRow("edit mode, asked, No") << true << true << int(Prompts::IDNO) << true << false;
     QTest::newRow("edit mode, nobody may ask") << true << false << 0 << false << true;
     QTest::newRow("display mode") << false << true << 0 << false << false;
 }
@@ -371,7 +371,7 @@ void TestDrafts::sessionEnd()
     m_board.folder->writeFile(kBoard, kNote);
     m_board.folder->writeSettingsFile("[General]\nSystemSet=T\n");
     TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
-    ShowBoardWindow(form);
+    DraftOffer::ShowBoardWindow(form);
     form.FontSize = QStringLiteral("16");   // changed during the run
     if (editMode) {
         QTest::mouseClick(form.EditBtn, Qt::LeftButton);
@@ -419,7 +419,7 @@ void TestDrafts::signalWhileTheSessionManagerMakesItWait()
 {
     m_board.folder->writeFile(kBoard, kNote);
     TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
-    ShowBoardWindow(form);
+    DraftOffer::ShowBoardWindow(form);
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     TypeText(form.MainMemo, QStringLiteral("待っている間に"));
     FakeSessionEnd session(true);
@@ -446,9 +446,9 @@ void TestDrafts::draftsOfTwoWindowsInOneFolder()
     const QString folder = DraftFile::currentFolder();
     {
         TMainForm first;
-        ShowBoardWindow(first);
+        DraftOffer::ShowBoardWindow(first);
         TMainForm second;
-        ShowBoardWindow(second);
+        DraftOffer::ShowBoardWindow(second);
         QTest::mouseClick(first.EditBtn, Qt::LeftButton);
         TypeText(first.MainMemo, QStringLiteral("一つ目"));
         QTest::mouseClick(second.EditBtn, Qt::LeftButton);
@@ -460,9 +460,9 @@ void TestDrafts::draftsOfTwoWindowsInOneFolder()
     QCOMPARE(m_board.prompter->texts(), QStringList());
     QStringList restored;
     for (int start = 0; start < 2; ++start) {
-        m_board.prompter->answer(IDYES);
+        m_board.prompter->answer(Prompts::IDYES);
         TMainForm form;
-        ShowBoardWindow(form);
+        DraftOffer::ShowBoardWindow(form);
         QVERIFY(form.isEditMode());
         restored.append(MemoText(form.MainMemo));
         form.SetBoardMode(QLatin1Char('M'));

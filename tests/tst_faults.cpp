@@ -468,7 +468,7 @@ void TestFaults::savingOverHostileBoard()
     form.MainMemo->selectAll();
     const QString typed = QStringLiteral("書き直したメモ\n二行目");
     TypeNote(form.MainMemo, typed);
-    m_board.prompter->answer(IDYES);
+    m_board.prompter->answer(Prompts::IDYES);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
 
     struct stat after {};
@@ -487,7 +487,7 @@ void TestFaults::savingOverHostileBoard()
         // Overwriting what was not shown is asked first, No the default.
         QCOMPARE(m_board.prompter->boxes().size(), asked ? 1 : 0);
         if (asked)
-            QCOMPARE(m_board.prompter->boxes().first().flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+            QCOMPARE(m_board.prompter->boxes().first().flags, unsigned(Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2));
         QVERIFY(!form.isEditMode());
         QCOMPARE(form.MainMemo->toPlainText(), typed);
         QCOMPARE(ReadBoard(), QStringLiteral("書き直したメモ\r\n二行目").toUtf8());
@@ -510,7 +510,7 @@ void TestFaults::savingIntoRemovedFolder()
     // Another program removes the folder the window runs in.
     QVERIFY(QFile::remove(folder + QStringLiteral("/board.txt")));
     QVERIFY(QDir().rmdir(folder));
-    m_board.prompter->answer(IDYES);   // the note was deleted behind the window
+    m_board.prompter->answer(Prompts::IDYES);   // the note was deleted behind the window
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
 
     const QStringList reports = ExceptionReports(*m_board.prompter);

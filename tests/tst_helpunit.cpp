@@ -111,7 +111,7 @@ private:
 void TestHelpUnit::initTestCase()
 {
     // As the program does at start: the Windows face maps to an installed Gothic.
-    InstallFontSubstitutions();
+    Fonts::InstallFontSubstitutions();
 }
 
 void TestHelpUnit::init()

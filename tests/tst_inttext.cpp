@@ -52,10 +52,10 @@ void TestIntText::acceptsIntegerText()
     QFETCH(int, expected);
 
     int value = 0;
-    QVERIFY(TryStrToInt(text, value));
+    QVERIFY(IntText::TryStrToInt(text, value));
     QCOMPARE(value, expected);
-    QCOMPARE(StrToInt(text), expected);
-    QCOMPARE(StrToIntDef(text, 99), expected);
+    QCOMPARE(IntText::StrToInt(text), expected);
+    QCOMPARE(IntText::StrToIntDef(text, 99), expected);
 }
 
 void TestIntText::rejectsOtherText_data()
@@ -92,16 +92,16 @@ void TestIntText::rejectsOtherText()
     QFETCH(QString, text);
 
     int value = 77;
-    QVERIFY(!TryStrToInt(text, value));
-    QCOMPARE(StrToIntDef(text, 30), 30);
-    QCOMPARE(StrToIntDef(text, -1), -1);
-    QVERIFY_THROWS_EXCEPTION(NoteriaError, StrToInt(text));
+    QVERIFY(!IntText::TryStrToInt(text, value));
+    QCOMPARE(IntText::StrToIntDef(text, 30), 30);
+    QCOMPARE(IntText::StrToIntDef(text, -1), -1);
+    QVERIFY_THROWS_EXCEPTION(NoteriaError, IntText::StrToInt(text));
 }
 
 void TestIntText::strictConversionNamesTheText()
 {
     try {
-        StrToInt(QStringLiteral("12x"));
+        IntText::StrToInt(QStringLiteral("12x"));
         QFAIL("no exception");
     } catch (const NoteriaError &error) {
         QCOMPARE(error.message(), QStringLiteral("'12x' は整数ではありません"));

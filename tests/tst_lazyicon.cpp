@@ -64,7 +64,7 @@ void TestLazyIcon::readsItsPictureAtFirstUse()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("glyph.svg"));
     // Made before its file exists: nothing has been read yet.
-    const QIcon icon = LazyIcon(path);
+    const QIcon icon = Icons::LazyIcon(path);
     QVERIFY(!icon.isNull());
     writeFile(path, square("red"));
     QCOMPARE(centre(icon.pixmap(QSize(16, 16))), QColor(Qt::red));
@@ -78,10 +78,10 @@ void TestLazyIcon::disabledPicture()
     writeFile(normal, square("red"));
     writeFile(disabled, square("blue"));
 
-    QCOMPARE(centre(LazyIcon(normal, disabled).pixmap(QSize(16, 16), QIcon::Disabled)), QColor(Qt::blue));
-    QCOMPARE(centre(LazyIcon(normal, disabled).pixmap(QSize(16, 16), QIcon::Normal)), QColor(Qt::red));
+    QCOMPARE(centre(Icons::LazyIcon(normal, disabled).pixmap(QSize(16, 16), QIcon::Disabled)), QColor(Qt::blue));
+    QCOMPARE(centre(Icons::LazyIcon(normal, disabled).pixmap(QSize(16, 16), QIcon::Normal)), QColor(Qt::red));
     // Without a picture of its own the style greys the normal one.
-    const QColor greyed = centre(LazyIcon(normal).pixmap(QSize(16, 16), QIcon::Disabled));
+    const QColor greyed = centre(Icons::LazyIcon(normal).pixmap(QSize(16, 16), QIcon::Disabled));
     QVERIFY(greyed != QColor(Qt::red));
     QCOMPARE(greyed.red(), greyed.green());
     QCOMPARE(greyed.green(), greyed.blue());
@@ -92,7 +92,7 @@ void TestLazyIcon::sizesAndDensity()
     QTemporaryDir folder;
     const QString wide = folder.filePath(QStringLiteral("wide.svg"));
     writeFile(wide, square("red", 32, 16));
-    const QIcon icon = LazyIcon(wide);
+    const QIcon icon = Icons::LazyIcon(wide);
     QCOMPARE(icon.actualSize(QSize(16, 16)), QSize(16, 8));
     const QPixmap sharp = icon.pixmap(QSize(16, 16), 2.0);
     QCOMPARE(sharp.devicePixelRatio(), 2.0);
@@ -100,7 +100,7 @@ void TestLazyIcon::sizesAndDensity()
     QCOMPARE(centre(sharp), QColor(Qt::red));
 
     // A missing picture draws nothing rather than failing.
-    QVERIFY(LazyIcon(folder.filePath(QStringLiteral("missing.svg"))).pixmap(QSize(16, 16)).isNull());
+    QVERIFY(Icons::LazyIcon(folder.filePath(QStringLiteral("missing.svg"))).pixmap(QSize(16, 16)).isNull());
 }
 
 void TestLazyIcon::preRenderedPictures_data()
@@ -130,7 +130,7 @@ void TestLazyIcon::preRenderedPictures()
     writePng(folder.filePath(QStringLiteral("glyph.png")), Qt::green, QSize(16, 16));
     writePng(folder.filePath(QStringLiteral("glyph@2x.png")), Qt::blue, QSize(32, 32));
 
-    const QIcon icon = LazyIcon(svg);
+    const QIcon icon = Icons::LazyIcon(svg);
     QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
     const QPixmap pixmap = icon.pixmap(size, density);
     QCOMPARE(pixmap.size(), devicePixels);
@@ -148,14 +148,14 @@ void TestLazyIcon::preRenderedDisabledPictures()
     writePng(folder.filePath(QStringLiteral("disabled.png")), Qt::blue, QSize(16, 16));
     writePng(folder.filePath(QStringLiteral("disabled@2x.png")), Qt::blue, QSize(32, 32));
 
-    const QIcon icon = LazyIcon(folder.filePath(QStringLiteral("normal.svg")),
+    const QIcon icon = Icons::LazyIcon(folder.filePath(QStringLiteral("normal.svg")),
                                 folder.filePath(QStringLiteral("disabled.svg")));
     QCOMPARE(centre(icon.pixmap(QSize(16, 16), 1.0, QIcon::Normal)), QColor(Qt::green));
     QCOMPARE(centre(icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled)), QColor(Qt::blue));
     QCOMPARE(centre(icon.pixmap(QSize(16, 16), 2.0, QIcon::Disabled)), QColor(Qt::blue));
 
     // Without a picture of its own the style greys the normal PNG.
-    const QColor greyed = centre(LazyIcon(folder.filePath(QStringLiteral("normal.svg")))
+    const QColor greyed = centre(Icons::LazyIcon(folder.filePath(QStringLiteral("normal.svg")))
                                      .pixmap(QSize(16, 16), 1.0, QIcon::Disabled));
     QVERIFY(greyed != QColor(Qt::green));
     QCOMPARE(greyed.red(), greyed.green());
@@ -181,7 +181,7 @@ void TestLazyIcon::builtGlyphsMatchTheirSvg()
 
     for (const double density : {1.0, 2.0}) {
         const auto format = QImage::Format_ARGB32_Premultiplied;
-        const QImage drawn = LazyIcon(svg).pixmap(size, density).toImage().convertToFormat(format);
+        const QImage drawn = Icons::LazyIcon(svg).pixmap(size, density).toImage().convertToFormat(format);
         const QImage rendered = fromSvg.pixmap(size, density).toImage().convertToFormat(format);
         QCOMPARE(drawn.size(), rendered.size());
         int worst = 0;

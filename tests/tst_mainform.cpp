@@ -265,7 +265,7 @@ void TestMainForm::captionIsDatedAtShow()
     QFETCH(QDate, today);
     QFETCH(QLocale, locale);
     QFETCH(QString, caption);
-    SetCurrentRegionalSettings(RegionalSettings::fromLocale(locale));
+    DateTimeText::SetCurrentRegionalSettings(RegionalSettings::fromLocale(locale));
     m_board.clock->set(QDateTime(today, QTime(23, 59, 59)));
     TMainForm form;
     QCOMPARE(form.windowTitle(), designedCaption());
@@ -381,8 +381,8 @@ void TestMainForm::closeFromEditMode_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("yes") << int(IDYES) << true;
-    QTest::newRow("no") << int(IDNO) << false;
+    QTest::newRow("yes") << int(Prompts::IDYES) << true;
+    QTest::newRow("no") << int(Prompts::IDNO) << false;
 }
 
 void TestMainForm::closeFromEditMode()
@@ -445,14 +445,14 @@ void TestMainForm::closeFromTheSystem()
     QFETCH(bool, realBoxes);
     m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
     m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nFontSize=14\n");
-    MessageBoxPrompter messageBoxes;   // installed as main() installs it
+    Prompts::MessageBoxPrompter messageBoxes;   // installed as main() installs it
     if (realBoxes) {
         m_board.prompter.reset();
-        Prompter::install(&messageBoxes);
+        Prompts::Prompter::install(&messageBoxes);
     }
     const auto uninstall = qScopeGuard([realBoxes] {
         if (realBoxes)
-            Prompter::install(nullptr);
+            Prompts::Prompter::install(nullptr);
     });
     // Wired as the program wires it.
     TMainForm *form = nullptr;

@@ -54,8 +54,8 @@ class TestMessageBoxes : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Prompter::install(&m_boxes); }
-    void cleanup() { Prompter::install(nullptr); }
+    void init() { Prompts::Prompter::install(&m_boxes); }
+    void cleanup() { Prompts::Prompter::install(nullptr); }
 
     void questions_data();
     void questions();
@@ -65,7 +65,7 @@ private slots:
     void exceptionReport();
 
 private:
-    MessageBoxPrompter m_boxes;
+    Prompts::MessageBoxPrompter m_boxes;
 };
 
 void TestMessageBoxes::questions_data()
@@ -74,9 +74,9 @@ void TestMessageBoxes::questions_data()
     QTest::addColumn<QString>("press");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("defaultButton");
-    QTest::newRow("yes, Yes default") << 0x24u << "はい" << int(IDYES) << "はい(&Y)";
-    QTest::newRow("no, Yes default") << 0x24u << "いいえ" << int(IDNO) << "はい(&Y)";
-    QTest::newRow("yes, No default") << 0x124u << "はい" << int(IDYES) << "いいえ(&N)";
+    QTest::newRow("yes, Yes default") << 0x24u << "はい" << int(Prompts::IDYES) << "はい(&Y)";
+    QTest::newRow("no, Yes default") << 0x24u << "いいえ" << int(Prompts::IDNO) << "はい(&Y)";
+    QTest::newRow("yes, No default") << 0x124u << "はい" << int(Prompts::IDYES) << "いいえ(&N)";
 }
 
 void TestMessageBoxes::questions()
@@ -87,7 +87,7 @@ void TestMessageBoxes::questions()
     QFETCH(QString, defaultButton);
     SeenBox seen;
     answerNextBox(&seen, press);
-    QCOMPARE(MessageBox(QStringLiteral("一行目\n二行目"), QStringLiteral("確認"), flags), result);
+    QCOMPARE(Prompts::MessageBox(QStringLiteral("一行目\n二行目"), QStringLiteral("確認"), flags), result);
     QCOMPARE(seen.text, QStringLiteral("一行目\n二行目"));
     QCOMPARE(seen.caption, QStringLiteral("確認"));
     QCOMPARE(seen.icon, QMessageBox::Question);
@@ -101,7 +101,7 @@ void TestMessageBoxes::warning()
 {
     SeenBox seen;
     answerNextBox(&seen, QStringLiteral("OK"));
-    QCOMPARE(MessageBox(QStringLiteral("注意"), QStringLiteral("入力エラー"), MB_ICONWARNING), int(IDOK));
+    QCOMPARE(Prompts::MessageBox(QStringLiteral("注意"), QStringLiteral("入力エラー"), Prompts::MB_ICONWARNING), int(Prompts::IDOK));
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.caption, QStringLiteral("入力エラー"));
     QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
@@ -111,9 +111,9 @@ void TestMessageBoxes::plainMessage()
 {
     SeenBox seen;
     answerNextBox(&seen, QStringLiteral("OK"));
-    ShowMessage(QStringLiteral("レジストリに書き込めませんでした。"));
+    Prompts::ShowMessage(QStringLiteral("レジストリに書き込めませんでした。"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
-    QCOMPARE(seen.caption, ApplicationTitle());
+    QCOMPARE(seen.caption, Application::ApplicationTitle());
     QCOMPARE(seen.caption, QStringLiteral("ノテリア Ver ") + QLatin1StringView(Noteria::kVersion));
     QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
 }
@@ -136,14 +136,14 @@ void TestMessageBoxes::exceptionReport()
     SeenBox seen;
     answerNextBox(&seen, QStringLiteral("OK"));
     bool after = false;
-    Guarded([&] {
+    Guard::Guarded([&] {
         throw NoteriaError(message);
         after = true;
     });
     QVERIFY(!after);
     QCOMPARE(seen.text, shown);
     QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.caption, ApplicationTitle());
+    QCOMPARE(seen.caption, Application::ApplicationTitle());
 }
 
 QTEST_MAIN(TestMessageBoxes)

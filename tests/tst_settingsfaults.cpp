@@ -69,7 +69,7 @@ Values TextsOf(const Settings &s)
 {
     Values values;
     for (const SettingField &field : kSettingFields)
-        values.insert(QLatin1String(field.name), settingText(s, field));
+        values.insert(QLatin1String(field.name), field.text(s));
     return values;
 }
 

@@ -121,7 +121,7 @@ QMap<QString, QString> settingTexts(const Settings &s)
 {
     QMap<QString, QString> texts;
     for (const SettingField &field : kSettingFields)
-        texts.insert(QLatin1String(field.name), settingText(s, field));
+        texts.insert(QLatin1String(field.name), field.text(s));
     return texts;
 }
 
@@ -343,22 +343,22 @@ void TestSettingsStore::everyFieldRoundTripsUnderItsName()
     // The field is the one the known file holds under its name, and loads from there.
     m_folder->writeSettingsFile(kKnownFile);
     const QMap<QString, QString> known = storedValues(m_folder->settingsFile());
-    QCOMPARE(settingText(knownValues(), field), known.value(name));
+    QCOMPARE(field.text(knownValues()), known.value(name));
     Settings loaded;
     SettingsStore::load(loaded);
-    QCOMPARE(settingText(loaded, field), known.value(name));
+    QCOMPARE(field.text(loaded), known.value(name));
 
     // A change of this field alone is written under its name alone, and loads back.
     Settings changed = loaded;
     changeField(changed, field);
-    QVERIFY(settingText(changed, field) != settingText(loaded, field));
+    QVERIFY(field.text(changed) != field.text(loaded));
     SettingsStore::save(changed, loaded);
     QMap<QString, QString> expected = known;
-    expected.insert(name, settingText(changed, field));
+    expected.insert(name, field.text(changed));
     QCOMPARE(storedValues(m_folder->settingsFile()), expected);
     Settings reloaded;
     SettingsStore::load(reloaded);
-    QCOMPARE(settingText(reloaded, field), settingText(changed, field));
+    QCOMPARE(field.text(reloaded), field.text(changed));
     QVERIFY(m_prompter->boxes().isEmpty());
 }
 
@@ -509,7 +509,7 @@ void TestSettingsStore::closingFromEditModeKeepsTheSettings()
     TMainForm form;
     form.show();
     form.SetBoardMode(QLatin1Char('E'));
-    m_prompter->answer(IDYES);
+    m_prompter->answer(Prompts::IDYES);
     form.close();
     QVERIFY(!form.isVisible());
     QVERIFY(QFile::exists(m_folder->settingsFile()));

@@ -52,7 +52,7 @@ const QString kAskSizeToo = u"デフォルトに戻す|24|ウインドウサイ�
 /// The standard exception report of a failed strict conversion of `text`.
 QString notAnInteger(const QString &text)
 {
-    return ApplicationTitle() + u"|10|'"_s + text + u"' は整数ではありません."_s;
+    return Application::ApplicationTitle() + u"|10|'"_s + text + u"' は整数ではありません."_s;
 }
 
 /// The seventeen settings fields, in their stored order, as text.
@@ -859,8 +859,8 @@ void TestSetUnit::defaultColours_data()
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
 
-    QTest::newRow("yes") << int(IDYES) << u"515"_s << u"220"_s;
-    QTest::newRow("no") << int(IDNO) << u"640"_s << u"300"_s;
+    QTest::newRow("yes") << int(Prompts::IDYES) << u"515"_s << u"220"_s;
+    QTest::newRow("no") << int(Prompts::IDNO) << u"640"_s << u"300"_s;
 }
 
 void TestSetUnit::defaultColours()
@@ -886,7 +886,7 @@ void TestSetUnit::defaultColours()
     QCOMPARE(dialog.PanelPrewiew->fontColor(), clWindowText);
     QCOMPARE(dialog.PanelPrewiew->font().family(), u"ＭＳ Ｐゴシック"_s);
     QCOMPARE(dialog.PanelPrewiew->font().pointSize(), 12);
-    QCOMPARE(dialog.PanelPrewiew->grab().toImage().pixelColor(background), ColorToQColor(clBtnFace));
+    QCOMPARE(dialog.PanelPrewiew->grab().toImage().pixelColor(background), ColorText::ColorToQColor(clBtnFace));
     QCOMPARE(dialog.EditWidth->text(), width);
     QCOMPARE(dialog.EditHeight->text(), height);
 
@@ -930,7 +930,7 @@ void TestSetUnit::colourDialog_data()
     QTest::addColumn<QString>("back");
     QTest::addColumn<QString>("text");
 
-    const QString offered = ColorToString(QColorToColor(ColorToQColor(clBtnFace)));
+    const QString offered = ColorText::ColorToString(ColorText::QColorToColor(ColorText::ColorToQColor(clBtnFace)));
     QTest::newRow("background offered") << u"BgColorBtn"_s << QColor() << true << offered << u"clWindowText"_s;
     QTest::newRow("background picked") << u"BgColorBtn"_s << QColor(0x12, 0x34, 0x56) << true << u"$00563412"_s
                                        << u"clWindowText"_s;
@@ -964,7 +964,7 @@ void TestSetUnit::colourDialog()
         confirm ? picker->accept() : picker->reject();
     });
     QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
-    QCOMPARE(offered, ColorToQColor(start));
+    QCOMPARE(offered, ColorText::ColorToQColor(start));
 
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
     QCOMPARE(form.BackColor, back);
@@ -1046,7 +1046,7 @@ void TestSetUnit::leavingWithoutOkWritesNothing()
         retype(dialog.EditShort, u"7"_s);
         QTest::mouseClick(dialog.CheckBoxTimer, Qt::LeftButton);
         showPage(1);
-        m_board.prompter->answer(IDYES);
+        m_board.prompter->answer(Prompts::IDYES);
         QTest::mouseClick(dialog.DefBtnColor, Qt::LeftButton);
         retype(dialog.EditWidth, u"1000"_s);
         showPage(2);

@@ -74,7 +74,7 @@ void TestSmallScreen::framePosition()
     QFETCH(QRect, area);
     QFETCH(QSize, outer);
     QFETCH(QPoint, corner);
-    QCOMPARE(CentredFramePosition(area, outer), corner);
+    QCOMPARE(WindowPlacement::CentredFramePosition(area, outer), corner);
 }
 
 void TestSmallScreen::boardWindow_data()

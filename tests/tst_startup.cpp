@@ -37,7 +37,7 @@ private:
 
 void TestStartup::initTestCase()
 {
-    PrepareApplication();
+    ApplicationStart::PrepareApplication();
 }
 
 void TestStartup::init()

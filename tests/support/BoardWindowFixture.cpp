@@ -12,7 +12,7 @@ void BoardWindowFixture::setUp(const QDateTime &clockStart, RegionalSettingsChoi
     prompter = std::make_unique<ScriptedPrompter>();
     clock = std::make_unique<FakeClock>(clockStart);
     if (regional == JapaneseRegionalSettings)
-        SetCurrentRegionalSettings(RegionalSettings::japanese());
+        DateTimeText::SetCurrentRegionalSettings(RegionalSettings::japanese());
 }
 
 void BoardWindowFixture::tearDown()

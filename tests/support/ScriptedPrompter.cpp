@@ -7,17 +7,17 @@
 
 ScriptedPrompter::ScriptedPrompter()
 {
-    Prompter::install(this);
+    Prompts::Prompter::install(this);
 }
 
 ScriptedPrompter::~ScriptedPrompter()
 {
-    Prompter::install(nullptr);
+    Prompts::Prompter::install(nullptr);
 }
 
 void ScriptedPrompter::answer(int result)
 {
-    if (result != IDYES && result != IDNO)
+    if (result != Prompts::IDYES && result != Prompts::IDNO)
         QTest::qFail(UnknownRow("answer", QString::number(result)).constData(), __FILE__, __LINE__);
     m_answers.append(result);
 }
@@ -25,19 +25,19 @@ void ScriptedPrompter::answer(int result)
 int ScriptedPrompter::messageBox(const QString &text, const QString &caption, unsigned flags)
 {
     m_boxes.append({Box::Message, text, caption, flags});
-    if ((flags & 0x0F) != MB_YESNO)
-        return IDOK;
-    return m_answers.isEmpty() ? IDNO : m_answers.takeFirst();
+    if ((flags & 0x0F) != Prompts::MB_YESNO)
+        return Prompts::IDOK;
+    return m_answers.isEmpty() ? Prompts::IDNO : m_answers.takeFirst();
 }
 
 void ScriptedPrompter::showMessage(const QString &text)
 {
-    m_boxes.append({Box::Plain, text, ApplicationTitle(), 0});
+    m_boxes.append({Box::Plain, text, Application::ApplicationTitle(), 0});
 }
 
 void ScriptedPrompter::showException(const QString &text)
 {
-    m_boxes.append({Box::Exception, text, ApplicationTitle(), MB_ICONSTOP});
+    m_boxes.append({Box::Exception, text, Application::ApplicationTitle(), Prompts::MB_ICONSTOP});
 }
 
 QStringList ScriptedPrompter::texts() const

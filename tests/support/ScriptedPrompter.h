@@ -7,7 +7,7 @@
 
 /// Answers message boxes from a queue and records every box it was shown.
 /// Installs itself for its lifetime.
-class ScriptedPrompter final : public Prompter
+class ScriptedPrompter final : public Prompts::Prompter
 {
 public:
     struct Box
