@@ -1,9 +1,9 @@
 #include "about/HelpUnit.h"
 
+#include "Version.h"
 #include "platform/Fonts.h"
 #include "platform/MemoEdit.h"
 #include "platform/WindowPlacement.h"
-#include "Version.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -77,8 +77,8 @@ QFont Arial(int pixelHeight)
     return font;
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, QPoint position,
-                  const QFont &font, const QColor &colour)
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, QPoint position, const QFont &font,
+                  const QColor &colour)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -95,8 +95,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, QPoint
 } // namespace
 
 THelpForm::THelpForm(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("バージョン情報 - ノテリア"));
@@ -104,15 +103,14 @@ THelpForm::THelpForm(QWidget *owner)
     setFont(Fonts::DesignFont(12));
 
     Image1 = MakePicture(this, "Image1", QStringLiteral(":/about-logo.svg"), QRect(344, 8, 80, 70));
-    Image2 = MakePicture(this, "Image2", QStringLiteral(":/about-signboard.svg"),
-                         QRect(16, 24, 36, 35));
+    Image2 = MakePicture(this, "Image2", QStringLiteral(":/about-signboard.svg"), QRect(16, 24, 36, 35));
 
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("ノテリア"), QPoint(72, 8),
-                       Fonts::DesignFont(27), QColor(0xFF, 0xFF, 0x00));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("Ver ") + QLatin1StringView(Noteria::kVersion),
-                       QPoint(160, 40), Arial(19), QColor(0x00, 0x80, 0x00));
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("Copyright (C) 1999-2001 mivaro"),
-                       QPoint(88, 64), Arial(12), QColor(0x00, 0x00, 0xFF));
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("ノテリア"), QPoint(72, 8), Fonts::DesignFont(27),
+                       QColor(0xFF, 0xFF, 0x00));
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Ver ") + QLatin1StringView(Noteria::kVersion), QPoint(160, 40),
+                       Arial(19), QColor(0x00, 0x80, 0x00));
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("Copyright (C) 1999-2001 mivaro"), QPoint(88, 64), Arial(12),
+                       QColor(0x00, 0x00, 0xFF));
 
     Memo1 = new MemoEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

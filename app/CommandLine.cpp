@@ -15,6 +15,8 @@ namespace {
 #define NOTERIA_SETTINGS_EN "$XDG_CONFIG_HOME/mivaro/Noteria.conf (default ~/.config/mivaro/Noteria.conf)"
 #endif
 
+// The help text keeps its columns as printed.
+// clang-format off
 constexpr const char *kHelp =
     "使い方: noteria [--help | --version]\n"
     "カレントディレクトリの board.txt に書いたメッセージ (掲示板) を読み取り専用で表示し、\n"
@@ -33,6 +35,7 @@ constexpr const char *kHelp =
     "  --help      print this help and exit\n"
     "  --version   print the version and exit\n"
     "Any other argument is ignored.\n";
+// clang-format on
 
 } // namespace
 

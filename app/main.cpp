@@ -27,9 +27,8 @@ int main(int argc, char *argv[])
         const SystemCloseSignals closeSignals([&form] { form.closeFromSystem(); });
         // Where the session manager lets the program ask (XSMP), log-out asks
         // the close question of edit mode.
-        SessionEnd::TakePartInSessionEnd(&form, [&form](SessionEndRequest &request) {
-            Guard::Guarded([&] { form.commitSessionData(request); });
-        });
+        SessionEnd::TakePartInSessionEnd(
+            &form, [&form](SessionEndRequest &request) { Guard::Guarded([&] { form.commitSessionData(request); }); });
         DraftOffer::KeepDraftWhenTheDisplayGoes();
         DraftOffer::ShowBoardWindow(form);
         QApplication::exec();

@@ -13,8 +13,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("bare window"));
-    window.menuBar()->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Quit"), &window,
-                                                                 &QMainWindow::close);
+    window.menuBar()->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Quit"), &window, &QMainWindow::close);
     auto *memo = new QPlainTextEdit(&window);
     memo->setReadOnly(true);
     QFile board(QStringLiteral("board.txt"));

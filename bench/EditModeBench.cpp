@@ -21,7 +21,11 @@ namespace {
 class QuietPrompter final : public Prompts::Prompter
 {
 public:
-    int messageBox(const QString &text, const QString &, unsigned) override { shown.append(text); return Prompts::IDNO; }
+    int messageBox(const QString &text, const QString &, unsigned) override
+    {
+        shown.append(text);
+        return Prompts::IDNO;
+    }
     void showMessage(const QString &text) override { shown.append(text); }
     void showException(const QString &text) override { shown.append(text); }
     QStringList shown;
@@ -49,7 +53,8 @@ void BenchEditMode::enterEditModeOnEightMegabytes()
     QuietPrompter prompter;
     Prompts::Prompter::install(&prompter);
 
-    const QByteArray line = QStringLiteral("今日は燃えるゴミの日です。八時までに出してください。会議は十時から。\r\n").toUtf8();
+    const QByteArray line =
+        QStringLiteral("今日は燃えるゴミの日です。八時までに出してください。会議は十時から。\r\n").toUtf8();
     {
         QFile board(QStringLiteral("board.txt"));
         QVERIFY(board.open(QIODevice::WriteOnly));
@@ -78,9 +83,10 @@ void BenchEditMode::enterEditModeOnEightMegabytes()
     }
     std::sort(rounds.begin(), rounds.end());
     const qint64 median = rounds[kRounds / 2];
-    qInfo("show with an 8 MB note: %lld ms; entering edit mode: median %lld ms of %d (fastest %lld, slowest %lld); "
-          "target < %lld ms: %s",
-          showMs, median, kRounds, rounds.first(), rounds.last(), kTargetMs, median < kTargetMs ? "met" : "MISSED");
+    qInfo(
+        "show with an 8 MB note: %lld ms; entering edit mode: median %lld ms of %d (fastest %lld, slowest %lld); "
+        "target < %lld ms: %s",
+        showMs, median, kRounds, rounds.first(), rounds.last(), kTargetMs, median < kTargetMs ? "met" : "MISSED");
     QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.shown.join(QLatin1Char('\n'))));
     Prompts::Prompter::install(nullptr);
     form.SetBoardMode(QLatin1Char('M'));

@@ -13,8 +13,8 @@
 #include <QString>
 #include <QStringEncoder>
 
-#include <unicode/ucsdet.h>
 #include <uchardet/uchardet.h>
+#include <unicode/ucsdet.h>
 
 #include <cstdio>
 #include <memory>
@@ -41,7 +41,7 @@ bool NameIs(const QByteArray &name, Truth truth)
 QByteArray Uchardet(const QByteArray &bytes)
 {
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(),
-                                                                                          uchardet_delete);
+                                                                                            uchardet_delete);
     uchardet_handle_data(detector.get(), bytes.constData(), size_t(bytes.size()));
     uchardet_data_end(detector.get());
     return uchardet_get_charset(detector.get());
@@ -49,8 +49,8 @@ QByteArray Uchardet(const QByteArray &bytes)
 
 struct IcuGuess
 {
-    QByteArray top;        // the best match of all ucsdet knows
-    QByteArray japanese;   // the best of Shift_JIS and EUC-JP
+    QByteArray top;      // the best match of all ucsdet knows
+    QByteArray japanese; // the best of Shift_JIS and EUC-JP
 };
 
 IcuGuess Ucsdet(const QByteArray &bytes)
@@ -75,15 +75,15 @@ IcuGuess Ucsdet(const QByteArray &bytes)
 bool DecoderRight(const QByteArray &bytes, Truth truth, const QString &text)
 {
     const BoardFile::Content content = BoardFile::Decode(bytes);
-    const BoardFile::Encoding expected =
-        truth == Truth::ShiftJis ? BoardFile::Encoding::ShiftJis : BoardFile::Encoding::EucJp;
+    const BoardFile::Encoding expected = truth == Truth::ShiftJis ? BoardFile::Encoding::ShiftJis
+                                                                  : BoardFile::Encoding::EucJp;
     return content.encoding == expected && content.text == text && !content.lossy;
 }
 
 struct Row
 {
     int notes = 0;
-    int validBoth = 0;   // bytes valid in both encodings: validity alone cannot tell
+    int validBoth = 0; // bytes valid in both encodings: validity alone cannot tell
     int uchardet = 0;
     int ucsdetTop = 0;
     int ucsdetJapanese = 0;
@@ -97,12 +97,12 @@ void Count(Row &row, const QString &text, Truth truth, bool showMiss = false)
         return;
     const Truth other = truth == Truth::ShiftJis ? Truth::EucJp : Truth::ShiftJis;
     // The other encoding reads them too: no error, no control character.
-    QStringDecoder otherDecoder(other == Truth::ShiftJis ? "windows-31j" : "EUC-JP",
-                                QStringDecoder::Flag::Stateless);
+    QStringDecoder otherDecoder(other == Truth::ShiftJis ? "windows-31j" : "EUC-JP", QStringDecoder::Flag::Stateless);
     const QString otherText = otherDecoder.decode(bytes);
     bool controls = false;
     for (const QChar c : otherText)
-        controls = controls || (c.unicode() < 0x20 && c != QLatin1Char('\n')) || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+        controls = controls || (c.unicode() < 0x20 && c != QLatin1Char('\n'))
+            || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
 
     ++row.notes;
     row.validBoth += !otherDecoder.hasError() && !controls;
@@ -132,10 +132,12 @@ void PrintTimes(int megabytes)
     QString text;
     while (text.size() * 2 < megabytes * 1024 * 1024)
         text += line;
-    std::printf("\n| note, %d MB of text | load (Decode) | save untouched text (Encode) | save edited text, codes kept (Encode with the loaded bytes) |\n", megabytes);
+    std::printf(
+        "\n| note, %d MB of text | load (Decode) | save untouched text (Encode) | save edited text, codes kept (Encode with the loaded bytes) |\n",
+        megabytes);
     std::printf("|---|---:|---:|---:|\n");
-    for (const BoardFile::Encoding encoding : { BoardFile::Encoding::Utf8, BoardFile::Encoding::Utf16LE,
-                                                BoardFile::Encoding::ShiftJis, BoardFile::Encoding::EucJp }) {
+    for (const BoardFile::Encoding encoding : {BoardFile::Encoding::Utf8, BoardFile::Encoding::Utf16LE,
+                                               BoardFile::Encoding::ShiftJis, BoardFile::Encoding::EucJp}) {
         const QByteArray bytes = BoardFile::Encode(text, encoding);
         QElapsedTimer timer;
         timer.start();
@@ -146,9 +148,9 @@ void PrintTimes(int megabytes)
         (void)BoardFile::Encode(QStringLiteral("追記\n") + loaded.text, loaded.encoding, bytes);
         const qint64 edited = timer.elapsed();
         const char *name = encoding == BoardFile::Encoding::Utf8 ? "UTF-8"
-            : encoding == BoardFile::Encoding::Utf16LE            ? "UTF-16LE"
-            : encoding == BoardFile::Encoding::ShiftJis           ? "Shift_JIS"
-                                                                  : "EUC-JP";
+            : encoding == BoardFile::Encoding::Utf16LE           ? "UTF-16LE"
+            : encoding == BoardFile::Encoding::ShiftJis          ? "Shift_JIS"
+                                                                 : "EUC-JP";
         std::printf("| %s (%.1f MB) | %lld ms | %lld ms | %lld ms |\n", name, bytes.size() / 1048576.0, load, save,
                     edited);
     }
@@ -164,23 +166,25 @@ int main()
         QStringList notes;
     };
     QList<Kind> kinds;
-    kinds.append({ "one word", JapaneseSamples::Words() });
-    kinds.append({ "half-width katakana", JapaneseSamples::HalfWidthKatakana() });
-    for (const int length : { 20, 50, 100, 200 }) {
+    kinds.append({"one word", JapaneseSamples::Words()});
+    kinds.append({"half-width katakana", JapaneseSamples::HalfWidthKatakana()});
+    for (const int length : {20, 50, 100, 200}) {
         QStringList paragraphs;
         for (int start = 0; start < JapaneseSamples::Sentences().size(); ++start)
             paragraphs.append(JapaneseSamples::Paragraph(start, length));
-        kinds.append({ length == 20 ? "paragraph, 20 chars" : length == 50 ? "paragraph, 50 chars"
-                           : length == 100                                   ? "paragraph, 100 chars"
-                                                                             : "paragraph, 200 chars",
-                       paragraphs });
+        kinds.append({length == 20        ? "paragraph, 20 chars"
+                          : length == 50  ? "paragraph, 50 chars"
+                          : length == 100 ? "paragraph, 100 chars"
+                                          : "paragraph, 200 chars",
+                      paragraphs});
     }
 
-    std::printf("| note                   | written   | notes | valid in both | uchardet | ucsdet top | ucsdet SJIS/EUC | decoder |\n");
+    std::printf(
+        "| note                   | written   | notes | valid in both | uchardet | ucsdet top | ucsdet SJIS/EUC | decoder |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
     Row total;
     for (const Kind &kind : kinds) {
-        for (const Truth truth : { Truth::ShiftJis, Truth::EucJp }) {
+        for (const Truth truth : {Truth::ShiftJis, Truth::EucJp}) {
             Row row;
             for (const QString &note : kind.notes) {
                 Count(row, note, truth, qEnvironmentVariableIsSet("SHOW_MISSES"));

@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     }
     // The kinds of the first sets in this order; those of other sets as they come.
     QStringList kinds = {QStringLiteral("word"), QStringLiteral("halfwidth"), QStringLiteral("sentence"),
-                         QStringLiteral("memo"), QStringLiteral("long"), QStringLiteral("extension")};
+                         QStringLiteral("memo"), QStringLiteral("long"),      QStringLiteral("extension")};
     const qsizetype knownKinds = kinds.size();
     QStringList encodings;
     QMap<QString, QMap<QString, Tally>> tallies;
@@ -101,7 +101,8 @@ int main(int argc, char **argv)
         if (right) {
             ++tally.right;
             if (content.doubtful)
-                misses.append(QStringLiteral("| %1 | %2 | %3 | right, told as a doubt |").arg(label, kind, text.left(24).replace(u'\n', u'⏎')));
+                misses.append(QStringLiteral("| %1 | %2 | %3 | right, told as a doubt |")
+                                  .arg(label, kind, text.left(24).replace(u'\n', u'⏎')));
             continue;
         }
         ++(told ? tally.told : tally.silent);
@@ -109,7 +110,7 @@ int main(int argc, char **argv)
                           .arg(label, kind, text.left(24).replace(u'\n', u'⏎'),
                                content.text.left(24).replace(u'\n', u'⏎'), NameOf(content.encoding),
                                told ? QStringLiteral(", told") : QStringLiteral(", silent"))
-                          + (asciiBytes ? QStringLiteral(" (ASCII bytes)") : QString()) + QStringLiteral(" |"));
+                      + (asciiBytes ? QStringLiteral(" (ASCII bytes)") : QString()) + QStringLiteral(" |"));
     }
 
     // Kinds of the first sets that this set does not have are left out.
@@ -120,7 +121,8 @@ int main(int argc, char **argv)
         if (!any)
             kinds.removeAt(k);
     }
-    Print(QStringLiteral("| encoding | %1 | all | wrong, told | wrong, silent |").arg(kinds.join(QStringLiteral(" | "))));
+    Print(
+        QStringLiteral("| encoding | %1 | all | wrong, told | wrong, silent |").arg(kinds.join(QStringLiteral(" | "))));
     Print(QStringLiteral("|---|%1---:|---:|---:|").arg(QStringLiteral("---:|").repeated(kinds.size())));
     Tally total;
     for (const QString &label : encodings) {

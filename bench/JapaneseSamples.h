@@ -11,28 +11,46 @@ namespace JapaneseSamples {
 inline QStringList Words()
 {
     return {
-        QStringLiteral("会議"), QStringLiteral("明日"), QStringLiteral("お知らせ"), QStringLiteral("外出中"),
-        QStringLiteral("休み"), QStringLiteral("至急"), QStringLiteral("連絡"), QStringLiteral("電話"),
-        QStringLiteral("留守"), QStringLiteral("昼食"), QStringLiteral("予定"), QStringLiteral("確認"),
-        QStringLiteral("来客"), QStringLiteral("不在"), QStringLiteral("打ち合わせ"), QStringLiteral("帰宅"),
-        QStringLiteral("出張"), QStringLiteral("本日"), QStringLiteral("注意"), QStringLiteral("締切"),
-        QStringLiteral("ありがとう"), QStringLiteral("おはよう"), QStringLiteral("メモ"), QStringLiteral("テスト"),
-        QStringLiteral("コピー"), QStringLiteral("プリンター"), QStringLiteral("掃除当番"), QStringLiteral("資料"),
-        QStringLiteral("報告書"), QStringLiteral("請求書"), QStringLiteral("牛乳"), QStringLiteral("買い物"),
-        QStringLiteral("病院"), QStringLiteral("銀行"), QStringLiteral("宅配便"), QStringLiteral("回覧板"),
-        QStringLiteral("ゴミの日"), QStringLiteral("定休日"), QStringLiteral("会議室Ａ"), QStringLiteral("３時"),
+        QStringLiteral("会議"),     QStringLiteral("明日"),       QStringLiteral("お知らせ"),
+        QStringLiteral("外出中"),   QStringLiteral("休み"),       QStringLiteral("至急"),
+        QStringLiteral("連絡"),     QStringLiteral("電話"),       QStringLiteral("留守"),
+        QStringLiteral("昼食"),     QStringLiteral("予定"),       QStringLiteral("確認"),
+        QStringLiteral("来客"),     QStringLiteral("不在"),       QStringLiteral("打ち合わせ"),
+        QStringLiteral("帰宅"),     QStringLiteral("出張"),       QStringLiteral("本日"),
+        QStringLiteral("注意"),     QStringLiteral("締切"),       QStringLiteral("ありがとう"),
+        QStringLiteral("おはよう"), QStringLiteral("メモ"),       QStringLiteral("テスト"),
+        QStringLiteral("コピー"),   QStringLiteral("プリンター"), QStringLiteral("掃除当番"),
+        QStringLiteral("資料"),     QStringLiteral("報告書"),     QStringLiteral("請求書"),
+        QStringLiteral("牛乳"),     QStringLiteral("買い物"),     QStringLiteral("病院"),
+        QStringLiteral("銀行"),     QStringLiteral("宅配便"),     QStringLiteral("回覧板"),
+        QStringLiteral("ゴミの日"), QStringLiteral("定休日"),     QStringLiteral("会議室Ａ"),
+        QStringLiteral("３時"),
     };
 }
 
 inline QStringList HalfWidthKatakana()
 {
     return {
-        QStringLiteral("ｶｲｷﾞ"), QStringLiteral("ｵｼﾗｾ"), QStringLiteral("ﾒﾓ"), QStringLiteral("ﾃﾞﾝﾜｼﾃｸﾀﾞｻｲ"),
-        QStringLiteral("ｺﾝﾆﾁﾊ"), QStringLiteral("ｶﾞｲｼｭﾂﾁｭｳ"), QStringLiteral("ｽｸﾞﾓﾄﾞﾘﾏｽ"), QStringLiteral("ｱｲｳｴｵ"),
-        QStringLiteral("ﾃｽﾄ"), QStringLiteral("ｺﾋﾟｰ"), QStringLiteral("ｷｭｳｼﾞﾂ"), QStringLiteral("ﾌｻﾞｲ"),
-        QStringLiteral("ｼｭｯﾁｮｳ ｼﾏｽ"), QStringLiteral("ﾖﾛｼｸ ｵﾈｶﾞｲｼﾏｽ｡"), QStringLiteral("ｱｼﾀ 10ｼﾞ ｶｲｷﾞ"),
-        QStringLiteral("ｻﾄｳ ｻﾏ ｶﾗ ﾃﾞﾝﾜ ｱﾘ"), QStringLiteral("ｿｳｺ"), QStringLiteral("ﾄﾞｱ ｦ ｼﾒﾃ"),
-        QStringLiteral("ｺﾞﾐﾊﾞｺ"), QStringLiteral("ﾜｲﾌｧｲ ﾉ ﾊﾟｽﾜｰﾄﾞ"),
+        QStringLiteral("ｶｲｷﾞ"),
+        QStringLiteral("ｵｼﾗｾ"),
+        QStringLiteral("ﾒﾓ"),
+        QStringLiteral("ﾃﾞﾝﾜｼﾃｸﾀﾞｻｲ"),
+        QStringLiteral("ｺﾝﾆﾁﾊ"),
+        QStringLiteral("ｶﾞｲｼｭﾂﾁｭｳ"),
+        QStringLiteral("ｽｸﾞﾓﾄﾞﾘﾏｽ"),
+        QStringLiteral("ｱｲｳｴｵ"),
+        QStringLiteral("ﾃｽﾄ"),
+        QStringLiteral("ｺﾋﾟｰ"),
+        QStringLiteral("ｷｭｳｼﾞﾂ"),
+        QStringLiteral("ﾌｻﾞｲ"),
+        QStringLiteral("ｼｭｯﾁｮｳ ｼﾏｽ"),
+        QStringLiteral("ﾖﾛｼｸ ｵﾈｶﾞｲｼﾏｽ｡"),
+        QStringLiteral("ｱｼﾀ 10ｼﾞ ｶｲｷﾞ"),
+        QStringLiteral("ｻﾄｳ ｻﾏ ｶﾗ ﾃﾞﾝﾜ ｱﾘ"),
+        QStringLiteral("ｿｳｺ"),
+        QStringLiteral("ﾄﾞｱ ｦ ｼﾒﾃ"),
+        QStringLiteral("ｺﾞﾐﾊﾞｺ"),
+        QStringLiteral("ﾜｲﾌｧｲ ﾉ ﾊﾟｽﾜｰﾄﾞ"),
     };
 }
 

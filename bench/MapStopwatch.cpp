@@ -59,8 +59,8 @@ long ResidentKb(pid_t pid)
 
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 {
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -90,7 +90,7 @@ xcb_keycode_t EscapeKeycode(xcb_connection_t *connection)
         const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
         for (int code = 0; code < count && !found; ++code) {
             for (int column = 0; column < reply->keysyms_per_keycode; ++column) {
-                if (syms[code * reply->keysyms_per_keycode + column] == 0xff1b) {   // XK_Escape
+                if (syms[code * reply->keysyms_per_keycode + column] == 0xff1b) { // XK_Escape
                     found = xcb_keycode_t(setup->min_keycode + code);
                     break;
                 }
@@ -142,8 +142,7 @@ int main(int argc, char *argv[])
         }
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: %s [--settle-ms N] [--quiet-ms N] [--no-close] program [arguments...]\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s [--settle-ms N] [--quiet-ms N] [--no-close] program [arguments...]\n", argv[0]);
         return 2;
     }
 
@@ -162,14 +161,14 @@ int main(int argc, char *argv[])
 
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_generic_error_t *error =
-        xcb_request_check(connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask));
+    xcb_generic_error_t *error = xcb_request_check(
+        connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask));
     if (error) {
         std::fprintf(stderr, "map_stopwatch: cannot watch the root window (error %d)\n", error->error_code);
         return 2;
     }
     const xcb_keycode_t escape = EscapeKeycode(connection);
-    const xcb_atom_t pidAtom = Atom(connection, "_NET_WM_PID");   // a round trip: the mask is in force
+    const xcb_atom_t pidAtom = Atom(connection, "_NET_WM_PID"); // a round trip: the mask is in force
 
     const double start = NowMs();
     const pid_t child = fork();
@@ -237,7 +236,7 @@ int main(int argc, char *argv[])
     if (closeByEsc && escape) {
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        usleep(100 * 1000);   // the focus change and its repaint are not part of the close
+        usleep(100 * 1000); // the focus change and its repaint are not part of the close
         const double pressed = NowMs();
         xcb_test_fake_input(connection, XCB_KEY_PRESS, escape, XCB_CURRENT_TIME, root, 0, 0, 0);
         xcb_test_fake_input(connection, XCB_KEY_RELEASE, escape, XCB_CURRENT_TIME, root, 0, 0, 0);

@@ -7,8 +7,7 @@
 
 BoardMenuBar::BoardMenuBar(QWidget *parent)
     : QMenuBar(parent)
-{
-}
+{}
 
 int BoardMenuBar::heightWithAnItem() const
 {

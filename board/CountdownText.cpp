@@ -13,7 +13,7 @@ QString CountdownText::DurationText(qint64 remainingMs, const RegionalSettings &
     const qint64 hours = totalSeconds / 3600;
     const auto twoDigits = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
     return (settings.HourLeadingZero ? twoDigits(hours) : QString::number(hours)) + settings.TimeSeparator
-           + twoDigits(totalSeconds / 60 % 60) + settings.TimeSeparator + twoDigits(totalSeconds % 60);
+        + twoDigits(totalSeconds / 60 % 60) + settings.TimeSeparator + twoDigits(totalSeconds % 60);
 }
 
 QString CountdownText::CountdownCaption(qint64 remainingMs)

@@ -160,8 +160,7 @@ Found findFor(const QString &folder)
     return reported;
 }
 
-std::optional<QString> write(const QString &folder, const QString &text, const QString &preferredPath,
-                             QString *error)
+std::optional<QString> write(const QString &folder, const QString &text, const QString &preferredPath, QString *error)
 {
     QString target = preferredPath;
     for (int slot = 0; target.isEmpty() && slot < kSlots; ++slot) {

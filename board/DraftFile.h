@@ -18,8 +18,8 @@ namespace DraftFile {
 
 struct Content
 {
-    QString folder;   // canonical absolute path of the folder of board.txt
-    QString text;     // the memo's text, line breaks as "\n"
+    QString folder; // canonical absolute path of the folder of board.txt
+    QString text;   // the memo's text, line breaks as "\n"
 };
 
 /// What lies at one draft path.
@@ -27,8 +27,8 @@ struct Found
 {
     enum Status { None, Draft, OtherFolder, Unreadable, Damaged } status = None;
     QString path;
-    Content content;   // for Draft and OtherFolder
-    QString error;     // for Unreadable: why
+    Content content; // for Draft and OtherFolder
+    QString error;   // for Unreadable: why
 };
 
 /// The folder of the drafts.
@@ -53,8 +53,7 @@ Found findFor(const QString &folder);
 /// Writes `text` atomically as the draft of `folder`: at `preferredPath` when
 /// given (the draft this run wrote before), else at the first free slot.
 /// Returns the path written, or nothing with `error` set.
-std::optional<QString> write(const QString &folder, const QString &text, const QString &preferredPath,
-                             QString *error);
+std::optional<QString> write(const QString &folder, const QString &text, const QString &preferredPath, QString *error);
 
 /// Removes the draft at `path`; the folder's later slots move down so that
 /// its first slot is taken whenever any is.

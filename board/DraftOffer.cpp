@@ -29,9 +29,11 @@ bool AskRestore(const QString &text)
     QString question = QStringLiteral("前回、編集中のまま終了したため、保存されていない下書きがあります。\n");
     if (const QString preview = Preview(text); !preview.isEmpty())
         question += QStringLiteral("「%1」\n").arg(preview);
-    question += QStringLiteral("\n下書きを復元して編集を続けますか？\n"
-                               "「いいえ」を選ぶと、下書きは削除されます。");
-    return Prompts::MessageBox(question, QStringLiteral("下書きの復元"), Prompts::MB_YESNO | Prompts::MB_ICONQUESTION) == Prompts::IDYES;
+    question += QStringLiteral(
+        "\n下書きを復元して編集を続けますか？\n"
+        "「いいえ」を選ぶと、下書きは削除されます。");
+    return Prompts::MessageBox(question, QStringLiteral("下書きの復元"), Prompts::MB_YESNO | Prompts::MB_ICONQUESTION)
+        == Prompts::IDYES;
 }
 
 void ReportUnusable(const DraftFile::Found &found)
@@ -41,7 +43,7 @@ void ReportUnusable(const DraftFile::Found &found)
         ? QStringLiteral("下書きファイルが壊れているため、復元できません。\n%1").arg(file)
         : QStringLiteral("下書きファイルを読み込めません。\n%1\n%2").arg(file, found.error);
     Prompts::MessageBox(text + QStringLiteral("\n\nこのファイルは削除せずに残してあります。"),
-               QStringLiteral("下書きの読み込みエラー"), Prompts::MB_OK | Prompts::MB_ICONWARNING);
+                        QStringLiteral("下書きの読み込みエラー"), Prompts::MB_OK | Prompts::MB_ICONWARNING);
 }
 
 } // namespace
@@ -58,12 +60,9 @@ void DraftOffer::ShowBoardWindow(TMainForm &form)
             DraftFile::remove(found.path, folder);
         break;
     case DraftFile::Found::Unreadable:
-    case DraftFile::Found::Damaged:
-        ReportUnusable(found);
-        break;
+    case DraftFile::Found::Damaged: ReportUnusable(found); break;
     case DraftFile::Found::None:
-    case DraftFile::Found::OtherFolder:
-        break;
+    case DraftFile::Found::OtherFolder: break;
     }
     form.show();
     if (restore) {
@@ -75,9 +74,10 @@ void DraftOffer::ShowBoardWindow(TMainForm &form)
 void DraftOffer::KeepDraftWhenTheDisplayGoes()
 {
     static const bool registered = std::atexit([] {
-        // After a normal end the window is gone and MainForm is null.
-        if (MainForm)
-            MainForm->keepDraftAtExit();
-    }) == 0;
+                                       // After a normal end the window is gone and MainForm is null.
+                                       if (MainForm)
+                                           MainForm->keepDraftAtExit();
+                                   })
+        == 0;
     (void)registered;
 }

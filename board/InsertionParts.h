@@ -12,7 +12,7 @@
 struct InsertionPart
 {
     QString text;
-    bool included;   // false when the settings leave this part out
+    bool included; // false when the settings leave this part out
 };
 
 namespace InsertionParts {

@@ -1,11 +1,11 @@
 // Display and edit modes, and the note file behind them.
 #include "board/MainUnit.h"
 
-#include "note/BoardFile.h"
-#include "note/BoardFileNotice.h"
 #include "board/BoardMemo.h"
 #include "board/BoardWatcher.h"
 #include "board/MemoText.h"
+#include "note/BoardFile.h"
+#include "note/BoardFileNotice.h"
 #include "platform/ColorText.h"
 #include "platform/Composition.h"
 #include "platform/NoteriaError.h"
@@ -14,8 +14,8 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 
 namespace {
@@ -212,8 +212,11 @@ bool AskSwitchEncoding(BoardFile::Encoding from, const QString &characters, Boar
     const QString why = characters.isEmpty()
         ? QStringLiteral("このメモは %1 のままでは保存できません。").arg(BoardFile::EncodingName(from))
         : QStringLiteral("「%1」は %2 では保存できない文字です。").arg(characters, BoardFile::EncodingName(from));
-    return Prompts::MessageBox(why + QStringLiteral("\n文字コードを %1 に変えて保存してよろしいですか？").arg(BoardFile::EncodingName(to)),
-                      QStringLiteral("文字コード変更確認"), Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2)
+    return Prompts::MessageBox(why
+                                   + QStringLiteral("\n文字コードを %1 に変えて保存してよろしいですか？")
+                                         .arg(BoardFile::EncodingName(to)),
+                               QStringLiteral("文字コード変更確認"),
+                               Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2)
         == Prompts::IDYES;
 }
 
@@ -223,9 +226,11 @@ enum class Act { Save, Delete };
 bool AskBefore(Act act, const QString &text)
 {
     const bool save = act == Act::Save;
-    return Prompts::MessageBox(text + (save ? QStringLiteral("\n上書きしてよろしいですか？") : QStringLiteral("\n削除してよろしいですか？")),
-                      save ? QStringLiteral("上書き確認") : QStringLiteral("削除確認"),
-                      Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2)
+    return Prompts::MessageBox(text
+                                   + (save ? QStringLiteral("\n上書きしてよろしいですか？")
+                                           : QStringLiteral("\n削除してよろしいですか？")),
+                               save ? QStringLiteral("上書き確認") : QStringLiteral("削除確認"),
+                               Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2)
         == Prompts::IDYES;
 }
 
@@ -241,8 +246,10 @@ QString Doing(Act act)
 
 QString UnseenQuestion(Act act)
 {
-    return QStringLiteral("board.txt は読み込めなかったため、その内容は表示されていません。\n"
-                          "%1、その内容は失われます。").arg(Doing(act));
+    return QStringLiteral(
+               "board.txt は読み込めなかったため、その内容は表示されていません。\n"
+               "%1、その内容は失われます。")
+        .arg(Doing(act));
 }
 
 /// The question to ask before overwriting or deleting `now` when the note was
@@ -259,12 +266,16 @@ QString ChangeQuestion(const BoardFile::Snapshot &seen, const BoardFile::Snapsho
             : QString();
     }
     if (seen.kind == Snapshot::Absent)
-        return QStringLiteral("board.txt は、編集を始めた後でほかのプログラムに作られています。\n"
-                              "%1、その内容は失われます。").arg(Doing(act));
+        return QStringLiteral(
+                   "board.txt は、編集を始めた後でほかのプログラムに作られています。\n"
+                   "%1、その内容は失われます。")
+            .arg(Doing(act));
     if (seen.kind == Snapshot::Unreadable)
         return UnseenQuestion(act);
-    return QStringLiteral("board.txt は、表示した後でほかのプログラムに書き換えられています。\n"
-                          "%1、その変更は失われます。").arg(Doing(act));
+    return QStringLiteral(
+               "board.txt は、表示した後でほかのプログラムに書き換えられています。\n"
+               "%1、その変更は失われます。")
+        .arg(Doing(act));
 }
 
 } // namespace
@@ -319,8 +330,8 @@ void TMainForm::SaveBtnClick()
     Composition::settleComposition(MainMemo, CompositionEnd::Commit);
     if (MainMemo->document()->isEmpty()) {
         Prompts::MessageBox(QStringLiteral("何も入力がない場合は、保存できません。\n"
-                                  "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"),
-                   QStringLiteral("掲示板設置条件不適合"), Prompts::MB_ICONWARNING);
+                                           "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"),
+                            QStringLiteral("掲示板設置条件不適合"), Prompts::MB_ICONWARNING);
         return;
     }
     const QString text = MemoText(MainMemo);
@@ -330,9 +341,7 @@ void TMainForm::SaveBtnClick()
     const BoardFile::Encoding from = m_loaded.encoding;
     const std::optional<BoardFile::Encoding> written = BoardFile::Save(
         text, m_loaded,
-        [from](const QString &characters, BoardFile::Encoding to) {
-            return AskSwitchEncoding(from, characters, to);
-        },
+        [from](const QString &characters, BoardFile::Encoding to) { return AskSwitchEncoding(from, characters, to); },
         [this] { return stillAsAgreed(int(Act::Save)); });
     if (!written)
         return;
@@ -355,8 +364,8 @@ void TMainForm::TrashBtnClick()
     if (!confirmChanges(int(Act::Delete), m_seen))
         return;
     const int answer = Prompts::MessageBox(QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"),
-                                  QStringLiteral("掲示板撤去確認"),
-                                  Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2);
+                                           QStringLiteral("掲示板撤去確認"),
+                                           Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2);
     if (answer != Prompts::IDYES)
         return;
     // Deleted first: a failure is reported and leaves the memo and the button as they were.

@@ -16,7 +16,7 @@ void TMainForm::FindDiaryProgram()
         try {
             DiaryPath = key.ReadString(QStringLiteral("InstallPath"));
         } catch (const NoteriaError &) {
-            DiaryPath.clear();   // a value that is not text counts as missing
+            DiaryPath.clear(); // a value that is not text counts as missing
         }
         key.CloseKey();
     }

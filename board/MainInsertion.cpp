@@ -31,7 +31,7 @@ void insertParts(BoardMemo *memo, const QList<InsertionPart> &parts)
         if (part.included)
             cursor.insertText(part.text);
     }
-    memo->document()->appendUndoItem(new InsertionEnd);   // the document owns it
+    memo->document()->appendUndoItem(new InsertionEnd); // the document owns it
     cursor.endEditBlock();
     memo->setTextCursor(cursor);
     memo->setFocus();

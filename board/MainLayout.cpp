@@ -2,13 +2,13 @@
 // and the menu bar, as the window is created.
 #include "board/MainUnit.h"
 
+#include "Version.h"
 #include "board/BoardMemo.h"
 #include "board/BoardMenuBar.h"
 #include "board/SpeedButton.h"
 #include "board/TopLineBevel.h"
 #include "platform/Fonts.h"
 #include "platform/LazyIcon.h"
-#include "Version.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,9 +35,8 @@ TopLineBevel *makeBevel(const QString &name, QWidget *parent)
     return bevel;
 }
 
-QToolButton *makeSpeedButton(const QString &name, QWidget *parent, const QRect &geometry,
-                             const QString &caption, const QString &hint, const QString &glyph,
-                             bool hasDisabledGlyph, int glyphSize = 16)
+QToolButton *makeSpeedButton(const QString &name, QWidget *parent, const QRect &geometry, const QString &caption,
+                             const QString &hint, const QString &glyph, bool hasDisabledGlyph, int glyphSize = 16)
 {
     auto *button = new SpeedButton(parent);
     button->setObjectName(name);
@@ -45,7 +44,7 @@ QToolButton *makeSpeedButton(const QString &name, QWidget *parent, const QRect &
     button->setText(caption);
     button->setToolTip(hint);
     button->setIcon(Icons::LazyIcon(QStringLiteral(":/%1.svg").arg(glyph),
-                             hasDisabledGlyph ? QStringLiteral(":/%1-disabled.svg").arg(glyph) : QString()));
+                                    hasDisabledGlyph ? QStringLiteral(":/%1-disabled.svg").arg(glyph) : QString()));
     button->setIconSize(QSize(glyphSize, glyphSize));
     return button;
 }
@@ -92,26 +91,19 @@ void TMainForm::createComponents()
     Bevel1 = makeBevel(QStringLiteral("Bevel1"), PanelBtn);
     PanelBtnR = makePanel(QStringLiteral("PanelBtnR"), PanelBtn);
     PanelBtnR->setFixedWidth(304);
-    ExitBtn = makeSpeedButton(QStringLiteral("ExitBtn"), PanelBtnR, {203, 3, 100, 25},
-                              QStringLiteral("閉じる(&X)"),
-                              QStringLiteral("掲示板を閉じます。（[ESC]キーでも可能）"),
-                              QStringLiteral("exit"), false);
-    EditBtn = makeSpeedButton(QStringLiteral("EditBtn"), PanelBtnR, {103, 3, 100, 25},
-                              QStringLiteral("内容編集(&E)"),
+    ExitBtn = makeSpeedButton(QStringLiteral("ExitBtn"), PanelBtnR, {203, 3, 100, 25}, QStringLiteral("閉じる(&X)"),
+                              QStringLiteral("掲示板を閉じます。（[ESC]キーでも可能）"), QStringLiteral("exit"), false);
+    EditBtn = makeSpeedButton(QStringLiteral("EditBtn"), PanelBtnR, {103, 3, 100, 25}, QStringLiteral("内容編集(&E)"),
                               QStringLiteral("掲示板の内容を編集します。（[Return]キーでも可能）"),
                               QStringLiteral("edit"), true);
-    SetBtn = makeSpeedButton(QStringLiteral("SetBtn"), PanelBtnR, {3, 3, 100, 25},
-                             QStringLiteral("設定(&S)"),
-                             QStringLiteral("掲示板表示などの各種設定を行います。"),
-                             QStringLiteral("settings"), true);
+    SetBtn = makeSpeedButton(QStringLiteral("SetBtn"), PanelBtnR, {3, 3, 100, 25}, QStringLiteral("設定(&S)"),
+                             QStringLiteral("掲示板表示などの各種設定を行います。"), QStringLiteral("settings"), true);
     PanelBtnL = makePanel(QStringLiteral("PanelBtnL"), PanelBtn);
-    HelpBtn = makeSpeedButton(QStringLiteral("HelpBtn"), PanelBtnL, {3, 3, 100, 25},
-                              QStringLiteral("ヘルプ(&H)"),
-                              QStringLiteral("ヘルプとバージョン情報を表示します。"),
-                              QStringLiteral("help"), false, 18);
+    HelpBtn = makeSpeedButton(QStringLiteral("HelpBtn"), PanelBtnL, {3, 3, 100, 25}, QStringLiteral("ヘルプ(&H)"),
+                              QStringLiteral("ヘルプとバージョン情報を表示します。"), QStringLiteral("help"), false,
+                              18);
     DiaryBtn = makeSpeedButton(QStringLiteral("DiaryBtn"), PanelBtnL, {103, 3, 100, 25},
-                               QStringLiteral("日記を書く(&F)"),
-                               QStringLiteral("「Tsuzurin」を起動します。"),
+                               QStringLiteral("日記を書く(&F)"), QStringLiteral("「Tsuzurin」を起動します。"),
                                QStringLiteral("diary"), false);
 
     PanelTool = makePanel(QStringLiteral("PanelTool"), client);
@@ -121,30 +113,25 @@ void TMainForm::createComponents()
     PanelToolR = makePanel(QStringLiteral("PanelToolR"), PanelTool);
     PanelToolR->setFixedWidth(157);
     InsertDateBtn = makeSpeedButton(QStringLiteral("InsertDateBtn"), PanelToolR, {5, 3, 75, 25},
-                                    QStringLiteral("日付(&D)"),
-                                    QStringLiteral("現在の日付を挿入します。"),
+                                    QStringLiteral("日付(&D)"), QStringLiteral("現在の日付を挿入します。"),
                                     QStringLiteral("date"), true);
     InsertTimeBtn = makeSpeedButton(QStringLiteral("InsertTimeBtn"), PanelToolR, {80, 3, 75, 25},
-                                    QStringLiteral("時間(&T)"),
-                                    QStringLiteral("現在の時刻を挿入します。"),
+                                    QStringLiteral("時間(&T)"), QStringLiteral("現在の時刻を挿入します。"),
                                     QStringLiteral("time"), true);
     PanelToolL = makePanel(QStringLiteral("PanelToolL"), PanelTool);
-    SaveBtn = makeSpeedButton(QStringLiteral("SaveBtn"), PanelToolL, {3, 3, 115, 25},
-                              QStringLiteral("保存して終了(&S)"),
-                              QStringLiteral("編集内容を保存して、掲示板表示画面へ戻ります。"),
-                              QStringLiteral("save"), true);
-    CancelBtn = makeSpeedButton(QStringLiteral("CancelBtn"), PanelToolL, {118, 3, 115, 25},
-                                QStringLiteral("破棄して終了(&C)"),
-                                QStringLiteral("編集内容を保存せずに、掲示板表示画面へ戻ります。"),
-                                QStringLiteral("cancel"), true);
+    SaveBtn = makeSpeedButton(
+        QStringLiteral("SaveBtn"), PanelToolL, {3, 3, 115, 25}, QStringLiteral("保存して終了(&S)"),
+        QStringLiteral("編集内容を保存して、掲示板表示画面へ戻ります。"), QStringLiteral("save"), true);
+    CancelBtn = makeSpeedButton(
+        QStringLiteral("CancelBtn"), PanelToolL, {118, 3, 115, 25}, QStringLiteral("破棄して終了(&C)"),
+        QStringLiteral("編集内容を保存せずに、掲示板表示画面へ戻ります。"), QStringLiteral("cancel"), true);
     TrashBtn = makeSpeedButton(QStringLiteral("TrashBtn"), PanelToolL, {233, 3, 115, 25},
-                               QStringLiteral("掲示板を削除(&X)"),
-                               QStringLiteral("掲示板の内容を全て削除します。"),
+                               QStringLiteral("掲示板を削除(&X)"), QStringLiteral("掲示板の内容を全て削除します。"),
                                QStringLiteral("trash"), true);
 
     // Each bar: its line on top, the left group filling, the right group flush right.
-    for (auto [bar, bevel, left, right] : {std::tuple{PanelBtn, Bevel1, PanelBtnL, PanelBtnR},
-                                           std::tuple{PanelTool, Bevel2, PanelToolL, PanelToolR}}) {
+    for (auto [bar, bevel, left, right] :
+         {std::tuple{PanelBtn, Bevel1, PanelBtnL, PanelBtnR}, std::tuple{PanelTool, Bevel2, PanelToolL, PanelToolR}}) {
         auto *rows = new QVBoxLayout(bar);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);

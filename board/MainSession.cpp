@@ -39,8 +39,8 @@ void TMainForm::writeDraft()
         return;
     }
     // Nobody is there to be told; the session's log keeps it.
-    std::fprintf(stderr, "noteria: 下書きを保存できませんでした: %s: %s\n",
-                 qPrintable(DraftFile::directory()), qPrintable(error));
+    std::fprintf(stderr, "noteria: 下書きを保存できませんでした: %s: %s\n", qPrintable(DraftFile::directory()),
+                 qPrintable(error));
 }
 
 void TMainForm::commitSessionData(SessionEndRequest &request)

@@ -1,6 +1,7 @@
 // The board window's life: creation, showing, closing, and the dialogs it opens.
 #include "board/MainUnit.h"
 
+#include "Version.h"
 #include "about/HelpUnit.h"
 #include "board/BoardMemo.h"
 #include "platform/Clock.h"
@@ -11,7 +12,6 @@
 #include "platform/WaylandRepaint.h"
 #include "platform/WindowPlacement.h"
 #include "settings/SetUnit.h"
-#include "Version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +62,8 @@ TMainForm::~TMainForm()
 void TMainForm::connectHandlers()
 {
     const auto bind = [this](QToolButton *button, void (TMainForm::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { Guard::Guarded([=, this] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this,
+                [this, handler] { Guard::Guarded([=, this] { (this->*handler)(); }); });
     };
     bind(ExitBtn, &TMainForm::ExitBtnClick);
     bind(EditBtn, &TMainForm::EditBtnClick);
@@ -169,7 +170,7 @@ bool TMainForm::confirmCloseInEditMode()
 {
     Composition::settleComposition(MainMemo, CompositionEnd::Commit);
     return Prompts::MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
-                      QStringLiteral("終了確認"), Prompts::MB_YESNO | Prompts::MB_ICONQUESTION)
+                               QStringLiteral("終了確認"), Prompts::MB_YESNO | Prompts::MB_ICONQUESTION)
         == Prompts::IDYES;
 }
 
@@ -201,7 +202,7 @@ void TMainForm::closeFromSystem()
             break;
         modal->close();
         if (modal->isVisible())
-            modal->hide();   // a box that refuses a close (no escape button)
+            modal->hide(); // a box that refuses a close (no escape button)
     }
     // Nobody answers now: edited text goes to a draft, offered at the next start.
     keepDraft();
@@ -251,7 +252,7 @@ bool TMainForm::MainMemoKeyDown(int key)
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         EditBtnClick();
-        return true;   // no line break from the key that opened edit mode
+        return true; // no line break from the key that opened edit mode
     }
     return false;
 }
@@ -278,8 +279,8 @@ QMargins TMainForm::windowFrame() const
         return window->frameMargins();
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(),
-            outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
 void TMainForm::setOuterSize(const QSize &size)

@@ -67,10 +67,10 @@ public:
     QLabel *PanelNoFile = nullptr;
 
     // Run-time state besides the settings.
-    TDateTime CloseTime = 0;          // the countdown's deadline, date and time
-    QChar CountdownStopped;           // '1' once the countdown has been stopped
-    QString DiaryPath;                // the companion diary program
-    Settings SettingsAtStart;         // as loaded and defaulted; a save writes what differs
+    TDateTime CloseTime = 0;  // the countdown's deadline, date and time
+    QChar CountdownStopped;   // '1' once the countdown has been stopped
+    QString DiaryPath;        // the companion diary program
+    Settings SettingsAtStart; // as loaded and defaulted; a save writes what differs
 
     // Event handlers.
     void FormCreate();
@@ -92,9 +92,9 @@ public:
     void DiaryBtnClick();
 
     // Operations.
-    void SetBoardMode(QChar mode);    // 'M' display, 'E' edit
-    QChar LoadBoard();                // '0' a note was loaded, '1' no board file
-    void StartAutoClose(QChar kind);  // 'L' a note was loaded, 'S' no note
+    void SetBoardMode(QChar mode);   // 'M' display, 'E' edit
+    QChar LoadBoard();               // '0' a note was loaded, '1' no board file
+    void StartAutoClose(QChar kind); // 'L' a note was loaded, 'S' no note
     void FindDiaryProgram();
     void LoadSettings();
     void FillDefaultSettings();
@@ -180,9 +180,9 @@ private:
     // what the file held then: a save over anything else asks first.
     BoardFile::Content m_loaded;
     BoardFile::Snapshot m_seen;
-    BoardFile::Snapshot m_agreed;   // what a save or delete under way may replace
-    std::optional<size_t> m_toldOfLosses;   // the note last told of, by its hash
-    std::optional<QString> m_unshowable;    // why the file, changed while shown, cannot be shown
+    BoardFile::Snapshot m_agreed;         // what a save or delete under way may replace
+    std::optional<size_t> m_toldOfLosses; // the note last told of, by its hash
+    std::optional<QString> m_unshowable;  // why the file, changed while shown, cannot be shown
     // The encoding the last save wrote: the note read back is read in it.
     std::optional<BoardFile::Encoding> m_written;
     BoardWatcher *m_watcher = nullptr;

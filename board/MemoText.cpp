@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr char16_t kParagraphSeparator = 0x2029;   // also what the document ends each block with
+constexpr char16_t kParagraphSeparator = 0x2029; // also what the document ends each block with
 
 /// The user state a block is given when it ends with `c` rather than "\n"; 0
 /// for an ordinary line break.
@@ -72,7 +72,7 @@ void SetMemoText(QPlainTextEdit *memo, const QString &text)
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text[i].unicode();
         if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            continue;   // one break, counted at its "\n"
+            continue; // one break, counted at its "\n"
         if (c == u'\n' || c == u'\r') {
             ++block;
         } else if (const int mark = BreakMark(c)) {

@@ -32,7 +32,7 @@ void SpeedButton::paintEvent(QPaintEvent *)
     const QFontMetrics metrics(font());
     const QString caption = text();
     QString shown = caption;
-    shown.remove(QLatin1Char('&'));   // width of the caption as drawn, access marks hidden
+    shown.remove(QLatin1Char('&')); // width of the caption as drawn, access marks hidden
     const int textWidth = metrics.horizontalAdvance(shown);
     const int glyphWidth = glyph.isNull() ? 0 : iconSize().width();
     const int contentWidth = glyphWidth + (glyphWidth && textWidth ? kGlyphSpacing : 0) + textWidth;
@@ -47,6 +47,6 @@ void SpeedButton::paintEvent(QPaintEvent *)
         x += glyphWidth + kGlyphSpacing;
     }
     const QRect textRect(x, area.y(), textWidth + 1, area.height());
-    painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), enabled,
-                         caption, QPalette::ButtonText);
+    painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), enabled, caption,
+                         QPalette::ButtonText);
 }

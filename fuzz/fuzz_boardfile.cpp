@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The loaded encoding with the loaded bytes (a save of the note as read),
     // and every other encoding a save may be asked for.
     CheckSave(loaded.text, loaded.encoding, bytes);
-    for (const Encoding asked : { Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16LE, Encoding::Utf16BE,
-                                  Encoding::ShiftJis, Encoding::EucJp, Encoding::Iso2022Jp, Encoding::Utf16LEBare,
-                                  Encoding::Utf16BEBare })
+    for (const Encoding asked :
+         {Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16LE, Encoding::Utf16BE, Encoding::ShiftJis, Encoding::EucJp,
+          Encoding::Iso2022Jp, Encoding::Utf16LEBare, Encoding::Utf16BEBare})
         CheckSave(loaded.text, asked, QByteArray());
     // An edit that adds characters with two Shift_JIS codes, keeping the loaded ones,
     // and the characters Japanese converters write two ways.
@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // What a save writes for a note the program accepts: untouched, the very
     // bytes that were read; edited, a text that reads back as typed.
-    if (bytes.size() <= BoardFile::MaxBytes && BoardFile::ExceededLimit(loaded.text, bytes.size()) == BoardFile::Limit::None) {
+    if (bytes.size() <= BoardFile::MaxBytes
+        && BoardFile::ExceededLimit(loaded.text, bytes.size()) == BoardFile::Limit::None) {
         BoardFile::Content read = loaded;
         read.bytes = bytes;
         Require(BoardFile::BytesToSave(read.text, read) == bytes, "an untouched save writes the loaded bytes");

@@ -35,8 +35,8 @@ bool IsPlainText(const QString &pattern)
 {
     for (const QChar c : pattern) {
         const char16_t u = c.unicode();
-        if (u >= 0x80 || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'\'' || u == u'"'
-            || u == u':' || u == u'/')
+        if (u >= 0x80 || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'\'' || u == u'"' || u == u':'
+            || u == u'/')
             return false;
     }
     return true;

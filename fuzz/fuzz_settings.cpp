@@ -23,7 +23,11 @@ const QSize kMinimumOuterSize(515, 220);
 class SilentPrompter final : public Prompts::Prompter
 {
 public:
-    int messageBox(const QString &, const QString &, unsigned) override { reported = true; return Prompts::IDNO; }
+    int messageBox(const QString &, const QString &, unsigned) override
+    {
+        reported = true;
+        return Prompts::IDNO;
+    }
     void showMessage(const QString &) override { reported = true; }
     void showException(const QString &) override { reported = true; }
     bool reported = false;

@@ -29,13 +29,10 @@ NoteriaError SaveError(const QString &reason)
 QString LimitText(Limit limit)
 {
     switch (limit) {
-    case Limit::Lines:
-        return QStringLiteral("%1 行まで").arg(MaxLines);
-    case Limit::LineLength:
-        return QStringLiteral("1 行 %1 文字まで").arg(MaxLineLength);
+    case Limit::Lines: return QStringLiteral("%1 行まで").arg(MaxLines);
+    case Limit::LineLength: return QStringLiteral("1 行 %1 文字まで").arg(MaxLineLength);
     case Limit::Bytes:
-    case Limit::None:
-        break;
+    case Limit::None: break;
     }
     return QStringLiteral("%1 MB まで").arg(MaxBytes / (1024 * 1024));
 }
@@ -43,33 +40,28 @@ QString LimitText(Limit limit)
 QString LimitReason(Limit limit)
 {
     switch (limit) {
-    case Limit::Lines:
-        return QStringLiteral("行が多すぎて");
-    case Limit::LineLength:
-        return QStringLiteral("長すぎる行があって");
+    case Limit::Lines: return QStringLiteral("行が多すぎて");
+    case Limit::LineLength: return QStringLiteral("長すぎる行があって");
     case Limit::Bytes:
-    case Limit::None:
-        break;
+    case Limit::None: break;
     }
     return QStringLiteral("大きすぎて");
 }
 
 NoteriaError TooLargeToShow(Limit limit)
 {
-    return NoteriaError(QStringLiteral("%1 は%2表示できません（%3）").arg(FileName(), LimitReason(limit), LimitText(limit)));
+    return NoteriaError(
+        QStringLiteral("%1 は%2表示できません（%3）").arg(FileName(), LimitReason(limit), LimitText(limit)));
 }
 
 /// Why the memo's text cannot be saved, as the start of a sentence.
 QString SaveLimitReason(Limit limit)
 {
     switch (limit) {
-    case Limit::Lines:
-        return QStringLiteral("メモの行が多すぎるため");
-    case Limit::LineLength:
-        return QStringLiteral("メモに長すぎる行があるため");
+    case Limit::Lines: return QStringLiteral("メモの行が多すぎるため");
+    case Limit::LineLength: return QStringLiteral("メモに長すぎる行があるため");
     case Limit::Bytes:
-    case Limit::None:
-        break;
+    case Limit::None: break;
     }
     return QStringLiteral("メモが大きすぎるため");
 }
@@ -107,7 +99,8 @@ Stamp StampOfPath(const QString &path)
 {
     Stamp stamp;
     const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(name.constData(), &st) != 0) {
         // A symbolic link that points nowhere is still something in the way.
         stamp.exists = ::lstat(name.constData(), &st) == 0;
@@ -119,7 +112,8 @@ Stamp StampOfPath(const QString &path)
     stamp.size = st.st_size;
     stamp.modifiedNs = Nanoseconds(st.st_mtim);
     stamp.changedNs = Nanoseconds(st.st_ctim);
-    struct timespec now {};
+    struct timespec now
+    {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const qint64 lastChange = std::max(stamp.modifiedNs, stamp.changedNs);
     stamp.settled = Nanoseconds(now) - lastChange > kSettledNs;
@@ -187,8 +181,7 @@ Content LoadPreferring(std::optional<Encoding> preferred)
     const QFileInfo info(FileName());
     // Checked before opening: opening a FIFO for reading would wait for a writer.
     if (!info.isFile())
-        throw OpenError(info.exists() ? NotRegularReason(info)
-                                      : QStringLiteral("ファイルが見つかりません"));
+        throw OpenError(info.exists() ? NotRegularReason(info) : QStringLiteral("ファイルが見つかりません"));
     if (info.size() > MaxBytes)
         throw TooLargeToShow(Limit::Bytes);
 

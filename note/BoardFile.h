@@ -29,7 +29,7 @@ struct Stamp
     quint64 inode = 0;
     qint64 size = -1;
     qint64 modifiedNs = 0;
-    qint64 changedNs = 0;   // the entry's own change time: renames and writes set it
+    qint64 changedNs = 0; // the entry's own change time: renames and writes set it
     // The file had last been changed long enough before this look that any
     // later write gives it another time, however coarse its file system's clock.
     bool settled = false;
@@ -43,9 +43,9 @@ struct Stamp
 
 struct Content
 {
-    QString text;          // line breaks as "\n"; what the memo shows
-    Encoding encoding = Encoding::Utf8;   // what a save of an edited text writes
-    bool lossy = false;    // part of the bytes could not be shown (replaced, cut at a NUL, not text)
+    QString text;                       // line breaks as "\n"; what the memo shows
+    Encoding encoding = Encoding::Utf8; // what a save of an edited text writes
+    bool lossy = false;                 // part of the bytes could not be shown (replaced, cut at a NUL, not text)
     bool notText = false;  // a NUL in a file without a UTF-16 byte-order mark, or bytes no encoding explains
     bool doubtful = false; // the bytes read as more than one encoding, and nothing told which
     QByteArray bytes;      // the bytes read: an untouched text is written back as these
@@ -111,8 +111,8 @@ std::optional<Encoding> Save(const QString &text, const Content &loaded, const A
 struct Snapshot
 {
     enum Kind { Absent, Unreadable, Bytes } kind = Absent;
-    QByteArray bytes;   // Bytes only
-    Stamp stamp;        // taken before the bytes were read
+    QByteArray bytes; // Bytes only
+    Stamp stamp;      // taken before the bytes were read
 
     /// The same content; the stamps may differ.
     bool operator==(const Snapshot &other) const { return kind == other.kind && bytes == other.bytes; }

@@ -39,21 +39,15 @@ bool TooManyErrors(qsizetype errors, qsizetype characters)
 const char *ConverterFor(Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::ShiftJis:
-        return CharsetConverter::kShiftJis;
-    case Encoding::EucJp:
-        return CharsetConverter::kEucJp;
-    case Encoding::Iso2022Jp:
-        return CharsetConverter::kIso2022JpRead;
+    case Encoding::ShiftJis: return CharsetConverter::kShiftJis;
+    case Encoding::EucJp: return CharsetConverter::kEucJp;
+    case Encoding::Iso2022Jp: return CharsetConverter::kIso2022JpRead;
     case Encoding::Utf16LE:
-    case Encoding::Utf16LEBare:
-        return CharsetConverter::kUtf16LE;
+    case Encoding::Utf16LEBare: return CharsetConverter::kUtf16LE;
     case Encoding::Utf16BE:
-    case Encoding::Utf16BEBare:
-        return CharsetConverter::kUtf16BE;
+    case Encoding::Utf16BEBare: return CharsetConverter::kUtf16BE;
     case Encoding::Utf8:
-    case Encoding::Utf8Bom:
-        break;
+    case Encoding::Utf8Bom: break;
     }
     return CharsetConverter::kUtf8;
 }
@@ -129,7 +123,8 @@ std::optional<Encoding> BareUtf16Order(QByteArrayView bytes)
         const CharsetConverter::Decoded decoded = CharsetConverter::Decode(ConverterFor(order), bytes, 0);
         if (!decoded.complete || decoded.errors > 0 || EncodingDetector::ControlCount(decoded.text) > 0)
             continue;
-        const double cost = JapaneseLikelihood::Cost(QStringView(decoded.text).first(qMin<qsizetype>(decoded.text.size(), 65536)));
+        const double cost = JapaneseLikelihood::Cost(
+            QStringView(decoded.text).first(qMin<qsizetype>(decoded.text.size(), 65536)));
         if (cost > 7.0 * double(qMin<qsizetype>(decoded.text.size(), 65536)))
             continue;
         if (!best || cost < bestCost) {
@@ -324,8 +319,9 @@ std::optional<QByteArray> EncodeIn(Encoding encoding, const QString &text, const
         return IfReadsBack(std::move(bytes), text, encoding);
     }
     case Encoding::Iso2022Jp:
-        return IfReadsBack(CharsetConverter::Encode(converter, CharsetConverter::WithWritableTwins(converter, withCrLf)),
-                           text, encoding);
+        return IfReadsBack(
+            CharsetConverter::Encode(converter, CharsetConverter::WithWritableTwins(converter, withCrLf)), text,
+            encoding);
     case Encoding::ShiftJis:
     case Encoding::EucJp: {
         // Only bytes that read back as this very text in this encoding will do.
@@ -339,8 +335,7 @@ std::optional<QByteArray> EncodeIn(Encoding encoding, const QString &text, const
         return IfReadsBack(CharsetConverter::Encode(converter, writable), text, encoding);
     }
     case Encoding::Utf8:
-    case Encoding::Utf8Bom:
-        break;
+    case Encoding::Utf8Bom: break;
     }
     return std::nullopt;
 }
@@ -350,22 +345,15 @@ std::optional<QByteArray> EncodeIn(Encoding encoding, const QString &text, const
 QString EncodingName(Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Utf8:
-        return QStringLiteral("UTF-8");
-    case Encoding::Utf8Bom:
-        return QStringLiteral("UTF-8（BOM 付き）");
+    case Encoding::Utf8: return QStringLiteral("UTF-8");
+    case Encoding::Utf8Bom: return QStringLiteral("UTF-8（BOM 付き）");
     case Encoding::Utf16LE:
-    case Encoding::Utf16LEBare:
-        return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16LEBare: return QStringLiteral("UTF-16LE");
     case Encoding::Utf16BE:
-    case Encoding::Utf16BEBare:
-        return QStringLiteral("UTF-16BE");
-    case Encoding::ShiftJis:
-        return QStringLiteral("Shift_JIS");
-    case Encoding::EucJp:
-        return QStringLiteral("EUC-JP");
-    case Encoding::Iso2022Jp:
-        return QStringLiteral("ISO-2022-JP");
+    case Encoding::Utf16BEBare: return QStringLiteral("UTF-16BE");
+    case Encoding::ShiftJis: return QStringLiteral("Shift_JIS");
+    case Encoding::EucJp: return QStringLiteral("EUC-JP");
+    case Encoding::Iso2022Jp: return QStringLiteral("ISO-2022-JP");
     }
     return QString();
 }
@@ -414,7 +402,8 @@ QString CharactersNotHeld(const QString &text, Encoding encoding, qsizetype most
     QHash<QString, bool> asked;
     qsizetype count = 0;
     for (qsizetype i = 0; i < text.size() && count < most;) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                                                  : 1;
         const QString character = text.mid(i, length);
         i += length;
         if (character.front().unicode() < 0x80 || found.contains(character))
@@ -422,9 +411,10 @@ QString CharactersNotHeld(const QString &text, Encoding encoding, qsizetype most
         // A note repeats its characters: each is asked of the converter once.
         auto held = asked.constFind(character);
         if (held == asked.constEnd())
-            held = asked.insert(character, CharsetConverter::Encode(
-                                               converter, CharsetConverter::WithWritableTwins(converter, character))
-                                               .has_value());
+            held = asked.insert(
+                character,
+                CharsetConverter::Encode(converter, CharsetConverter::WithWritableTwins(converter, character))
+                    .has_value());
         if (!*held) {
             found += character;
             ++count;

@@ -7,9 +7,9 @@
 #include <unicode/ucnv_err.h>
 
 #include <algorithm>
-#include <string>
 #include <iterator>
 #include <memory>
+#include <string>
 
 namespace CharsetConverter {
 
@@ -30,7 +30,7 @@ Converter Open(const char *name)
 
 struct JisExtra
 {
-    uint32_t code;        // the bytes, big-endian: 0xXXYY, or 0x8FXXYY
+    uint32_t code; // the bytes, big-endian: 0xXXYY, or 0x8FXXYY
     char16_t text[5];
 };
 
@@ -40,7 +40,7 @@ struct ErrorCount
 {
     qsizetype count = 0;
     qsizetype limit = -1;
-    const JisExtra *extras = nullptr;   // sorted by code
+    const JisExtra *extras = nullptr; // sorted by code
     const JisExtra *extrasEnd = nullptr;
 };
 
@@ -62,8 +62,9 @@ const JisExtra *FindExtra(const ErrorCount &errors, const char *codeUnits, int32
     uint32_t code = 0;
     for (int32_t i = 0; i < length; ++i)
         code = (code << 8) | uchar(codeUnits[i]);
-    const JisExtra *found = std::lower_bound(errors.extras, errors.extrasEnd, code,
-                                             [](const JisExtra &extra, uint32_t wanted) { return extra.code < wanted; });
+    const JisExtra *found = std::lower_bound(
+        errors.extras, errors.extrasEnd, code,
+        [](const JisExtra &extra, uint32_t wanted) { return extra.code < wanted; });
     return found != errors.extrasEnd && found->code == code ? found : nullptr;
 }
 
@@ -168,7 +169,7 @@ Decoded Decode(const char *name, QByteArrayView bytes, qsizetype maxErrors, bool
     }
     UErrorCode status = U_ZERO_ERROR;
     const auto [extras, extrasEnd] = ExtrasOf(name);
-    ErrorCount errors { 0, maxErrors, extras, extrasEnd };
+    ErrorCount errors{0, maxErrors, extras, extrasEnd};
     ucnv_setToUCallBack(converter.get(), CountAndReplace, &errors, nullptr, nullptr, &status);
 
     // Room for one UTF-16 unit a byte, which these encodings do not pass;
@@ -237,8 +238,7 @@ bool StartsCodeWrittenOtherwise(const char *converter, QByteArrayView bytes)
         // Codes of Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms, which the converter cannot write.
         const auto [extras, extrasEnd] = ExtrasOf(converter);
         const int32_t length = !shiftJis && lead == 0x8F ? 3 : 2;
-        if (i + length <= bytes.size()
-            && FindExtra(ErrorCount { 0, -1, extras, extrasEnd }, bytes.data() + i, length))
+        if (i + length <= bytes.size() && FindExtra(ErrorCount{0, -1, extras, extrasEnd}, bytes.data() + i, length))
             return true;
         i += !shiftJis && lead == 0x8F ? 3 : 2;
     }

@@ -27,10 +27,10 @@ inline constexpr char kUtf16BE[] = "UTF-16BE";
 
 struct Decoded
 {
-    QString text;            // each sequence it could not read as one U+FFFD
-    qsizetype errors = 0;    // how many such sequences
-    bool complete = true;    // false: stopped after more errors than allowed; text is partial
-    QList<int32_t> starts;   // when asked: for each UTF-16 unit of text, the byte it starts at
+    QString text;          // each sequence it could not read as one U+FFFD
+    qsizetype errors = 0;  // how many such sequences
+    bool complete = true;  // false: stopped after more errors than allowed; text is partial
+    QList<int32_t> starts; // when asked: for each UTF-16 unit of text, the byte it starts at
 };
 
 /// Reads `bytes`. With `maxErrors` at 0 or more, stops at the error after that

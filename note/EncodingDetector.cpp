@@ -25,7 +25,7 @@ struct Candidate
 /// errors count as one more than allowed).
 Candidate Read(Encoding encoding, const char *converter, QByteArrayView bytes, qsizetype maxErrors)
 {
-    Candidate candidate { encoding, CharsetConverter::Decode(converter, bytes, maxErrors) };
+    Candidate candidate{encoding, CharsetConverter::Decode(converter, bytes, maxErrors)};
     candidate.errors = candidate.decoded.complete ? candidate.decoded.errors + ControlCount(candidate.decoded.text)
                                                   : maxErrors + 1;
     return candidate;
@@ -79,8 +79,9 @@ Candidate ReadUtf16(Encoding order, QByteArrayView bytes)
 {
     constexpr qsizetype kShortNote = 4096;
     if (bytes.size() % 2 != 0 || bytes.size() > kShortNote)
-        return Candidate { order, {}, 1 };
-    return Read(order, order == Encoding::Utf16LEBare ? CharsetConverter::kUtf16LE : CharsetConverter::kUtf16BE, bytes, 0);
+        return Candidate{order, {}, 1};
+    return Read(order, order == Encoding::Utf16LEBare ? CharsetConverter::kUtf16LE : CharsetConverter::kUtf16BE, bytes,
+                0);
 }
 
 /// UTF-16 without a byte-order mark and without ASCII (no NUL bytes): taken
@@ -96,7 +97,8 @@ std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes, bool *doubt
     // and told as a doubt.
     if (!chosen)
         return std::nullopt;
-    const double perCharacter = CostOf(*chosen) / double(qMax<qsizetype>(1, qMin<qsizetype>(chosen->decoded.text.size(), 64 * 1024)));
+    const double perCharacter = CostOf(*chosen)
+        / double(qMax<qsizetype>(1, qMin<qsizetype>(chosen->decoded.text.size(), 64 * 1024)));
     if (perCharacter > 8.0)
         return std::nullopt;
     *doubtful = *doubtful || perCharacter > 7.0;
@@ -165,12 +167,12 @@ qsizetype ControlCount(QStringView text)
 Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
 {
     // UTF-8's text is only built when it is chosen.
-    Candidate utf8Candidate { Encoding::Utf8, {}, utf8.errors + utf8.controls };
+    Candidate utf8Candidate{Encoding::Utf8, {}, utf8.errors + utf8.controls};
     const Candidate *chosen = &utf8Candidate;
-    Candidate shiftJis { Encoding::ShiftJis, {} };
-    Candidate eucJp { Encoding::EucJp, {} };
-    Candidate utf16LE { Encoding::Utf16LEBare, {}, 1 };
-    Candidate utf16BE { Encoding::Utf16BEBare, {}, 1 };
+    Candidate shiftJis{Encoding::ShiftJis, {}};
+    Candidate eucJp{Encoding::EucJp, {}};
+    Candidate utf16LE{Encoding::Utf16LEBare, {}, 1};
+    Candidate utf16BE{Encoding::Utf16BEBare, {}, 1};
     bool doubtful = false;
     if (!MostlyUtf8(utf8)) {
         // Errors are slow to go through, and a wrong reading is full of them:
@@ -192,7 +194,7 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
             shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, mostToWin);
             eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes,
                          qMax<qsizetype>(0, qMin(mostToWin, shiftJis.errors - 1)));
-            for (const Candidate *other : { &shiftJis, &eucJp })
+            for (const Candidate *other : {&shiftJis, &eucJp})
                 if (3 * other->errors < utf8Candidate.errors && other->errors < chosen->errors)
                     chosen = other;
         }
@@ -215,7 +217,7 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
 
 std::optional<Reading> ReadNarrowUtf8(QByteArrayView bytes)
 {
-    Candidate utf8 { Encoding::Utf8, CharsetConverter::DecodeUtf8(bytes) };
+    Candidate utf8{Encoding::Utf8, CharsetConverter::DecodeUtf8(bytes)};
     // Control characters are what binary data holds: such bytes stay UTF-8.
     utf8.errors = ControlCount(utf8.decoded.text);
     const Candidate shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, 0);

@@ -52,10 +52,9 @@ bool IsHalfWidthKana(char16_t c)
 /// Full-width punctuation that half-width notes use too.
 bool IsCommonPunctuation(char16_t c)
 {
-    return (c >= 0x3001 && c <= 0x3003) || (c >= 0x3008 && c <= 0x3011) || c == 0x30FB || c == 0x30FC
-        || c == 0xFF01 || c == 0xFF08 || c == 0xFF09 || c == 0xFF0C || c == 0xFF0E || c == 0xFF1A || c == 0xFF1F
-        || c == 0xFF5E || c == 0x301C || c == 0x2026 || c == 0x2015 || c == 0x2010 || c == 0xFF0F
-        || c == 0x203B || c == 0x3012;
+    return (c >= 0x3001 && c <= 0x3003) || (c >= 0x3008 && c <= 0x3011) || c == 0x30FB || c == 0x30FC || c == 0xFF01
+        || c == 0xFF08 || c == 0xFF09 || c == 0xFF0C || c == 0xFF0E || c == 0xFF1A || c == 0xFF1F || c == 0xFF5E
+        || c == 0x301C || c == 0x2026 || c == 0x2015 || c == 0x2010 || c == 0xFF0F || c == 0x203B || c == 0x3012;
 }
 
 bool IsAsciiLetter(char16_t c)
@@ -168,10 +167,7 @@ double Cost(QStringView text)
             if (IsAsciiLetter(previous))
                 cost += 3;
         } else if (c >= kKanjiFirst && c <= kKanjiLast) {
-            cost += everyday.contains(c)          ? 6.5
-                : InBits(kLevel1, c)              ? 8.0
-                : InBits(kLevel2, c)              ? 12.0
-                                                  : 13.0;
+            cost += everyday.contains(c) ? 6.5 : InBits(kLevel1, c) ? 8.0 : InBits(kLevel2, c) ? 12.0 : 13.0;
         } else if (c >= 0x3400 && c <= 0x4DBF) {
             cost += 14.0; // kanji no Japanese encoding but UTF has
         } else if (c >= 0xAC00 && c <= 0xD7A3) {

@@ -28,7 +28,8 @@ QString ResolveLinks(const QString &path)
 /// it; empty when it is still there.
 QString RemovedFolder(const QString &folder)
 {
-    struct stat st {};
+    struct stat st
+    {};
     const QByteArray name = QFile::encodeName(folder);
     if (::stat(name.constData(), &st) == 0 && st.st_nlink > 0)
         return {};
@@ -48,8 +49,7 @@ QString RemovedFolder(const QString &folder)
 
 ReplacingWriter::ReplacingWriter(const QString &path)
     : m_target(ResolveLinks(path))
-{
-}
+{}
 
 ReplacingWriter::~ReplacingWriter()
 {
@@ -65,13 +65,15 @@ void ReplacingWriter::failWith(int error)
 {
     const QString folder = QFileInfo(m_target).path();
     const QString removed = error == ENOENT ? RemovedFolder(folder) : QString();
-    m_error = removed.isEmpty() ? qt_error_string(error)
-                                : QStringLiteral("フォルダー「%1」が削除されています。").arg(QDir::toNativeSeparators(removed));
+    m_error = removed.isEmpty()
+        ? qt_error_string(error)
+        : QStringLiteral("フォルダー「%1」が削除されています。").arg(QDir::toNativeSeparators(removed));
 }
 
 bool ReplacingWriter::write(const QByteArray &bytes)
 {
-    struct stat old {};
+    struct stat old
+    {};
     const QByteArray target = QFile::encodeName(m_target);
     const bool replacing = ::stat(target.constData(), &old) == 0;
     // Named after the note, so that one left by a crash tells what it was.

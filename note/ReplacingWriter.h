@@ -11,7 +11,7 @@ class ReplacingWriter
 {
 public:
     explicit ReplacingWriter(const QString &path);
-    ~ReplacingWriter();   // removes the temporary file unless it was renamed
+    ~ReplacingWriter(); // removes the temporary file unless it was renamed
     ReplacingWriter(const ReplacingWriter &) = delete;
     ReplacingWriter &operator=(const ReplacingWriter &) = delete;
 
@@ -28,9 +28,9 @@ public:
 private:
     void failWith(int error);
 
-    QString m_target;     // the file the temporary one replaces (links resolved)
+    QString m_target; // the file the temporary one replaces (links resolved)
     QByteArray m_tempName;
     int m_fd = -1;
-    int m_oldFd = -1;     // the file being replaced, held until the rename is done
+    int m_oldFd = -1; // the file being replaced, held until the rename is done
     QString m_error;
 };

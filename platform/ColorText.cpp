@@ -94,36 +94,36 @@ PaletteSource paletteSourceOf(unsigned index)
 {
     constexpr auto A = QPalette::Active;
     switch (index) {
-    case 0: return {A, QPalette::Button};              // clScrollBar
-    case 1: return {A, QPalette::Dark};                // clBackground (the desktop)
-    case 2: return {A, QPalette::Highlight};           // clActiveCaption
-    case 3: return {A, QPalette::Mid};                 // clInactiveCaption
-    case 4: return {A, QPalette::Window};              // clMenu
-    case 5: return {A, QPalette::Base};                // clWindow
-    case 6: return {A, QPalette::Shadow};              // clWindowFrame
-    case 7: return {A, QPalette::WindowText};          // clMenuText
-    case 8: return {A, QPalette::Text};                // clWindowText
-    case 9: return {A, QPalette::HighlightedText};     // clCaptionText
-    case 10: return {A, QPalette::Window};             // clActiveBorder
-    case 11: return {A, QPalette::Window};             // clInactiveBorder
-    case 12: return {A, QPalette::Mid};                // clAppWorkSpace
-    case 13: return {A, QPalette::Highlight};          // clHighlight
-    case 14: return {A, QPalette::HighlightedText};    // clHighlightText
-    case 15: return {A, QPalette::Window};             // clBtnFace
-    case 16: return {A, QPalette::Dark};               // clBtnShadow
-    case 17: return {QPalette::Disabled, QPalette::Text};          // clGrayText
-    case 18: return {A, QPalette::ButtonText};         // clBtnText
-    case 19: return {QPalette::Disabled, QPalette::WindowText};    // clInactiveCaptionText
-    case 20: return {A, QPalette::Light};              // clBtnHighlight
-    case 21: return {A, QPalette::Shadow};             // cl3DDkShadow
-    case 22: return {A, QPalette::Midlight};           // cl3DLight
-    case 23: return {A, QPalette::ToolTipText};        // clInfoText
-    case 24: return {A, QPalette::ToolTipBase};        // clInfoBk
-    case 26: return {A, QPalette::Link};               // hot-tracked item
-    case 27: return {A, QPalette::Highlight};          // gradient of the active caption
-    case 28: return {A, QPalette::Mid};                // gradient of an inactive caption
-    case 29: return {A, QPalette::Highlight};          // highlighted menu item
-    case 30: return {A, QPalette::Window};             // flat menu bar
+    case 0: return {A, QPalette::Button};                       // clScrollBar
+    case 1: return {A, QPalette::Dark};                         // clBackground (the desktop)
+    case 2: return {A, QPalette::Highlight};                    // clActiveCaption
+    case 3: return {A, QPalette::Mid};                          // clInactiveCaption
+    case 4: return {A, QPalette::Window};                       // clMenu
+    case 5: return {A, QPalette::Base};                         // clWindow
+    case 6: return {A, QPalette::Shadow};                       // clWindowFrame
+    case 7: return {A, QPalette::WindowText};                   // clMenuText
+    case 8: return {A, QPalette::Text};                         // clWindowText
+    case 9: return {A, QPalette::HighlightedText};              // clCaptionText
+    case 10: return {A, QPalette::Window};                      // clActiveBorder
+    case 11: return {A, QPalette::Window};                      // clInactiveBorder
+    case 12: return {A, QPalette::Mid};                         // clAppWorkSpace
+    case 13: return {A, QPalette::Highlight};                   // clHighlight
+    case 14: return {A, QPalette::HighlightedText};             // clHighlightText
+    case 15: return {A, QPalette::Window};                      // clBtnFace
+    case 16: return {A, QPalette::Dark};                        // clBtnShadow
+    case 17: return {QPalette::Disabled, QPalette::Text};       // clGrayText
+    case 18: return {A, QPalette::ButtonText};                  // clBtnText
+    case 19: return {QPalette::Disabled, QPalette::WindowText}; // clInactiveCaptionText
+    case 20: return {A, QPalette::Light};                       // clBtnHighlight
+    case 21: return {A, QPalette::Shadow};                      // cl3DDkShadow
+    case 22: return {A, QPalette::Midlight};                    // cl3DLight
+    case 23: return {A, QPalette::ToolTipText};                 // clInfoText
+    case 24: return {A, QPalette::ToolTipBase};                 // clInfoBk
+    case 26: return {A, QPalette::Link};                        // hot-tracked item
+    case 27: return {A, QPalette::Highlight};                   // gradient of the active caption
+    case 28: return {A, QPalette::Mid};                         // gradient of an inactive caption
+    case 29: return {A, QPalette::Highlight};                   // highlighted menu item
+    case 30: return {A, QPalette::Window};                      // flat menu bar
     default: return {A, QPalette::NoRole};
     }
 }

@@ -13,7 +13,11 @@ namespace {
 class InputMethodEventsHeldBack final : public QObject
 {
 public:
-    explicit InputMethodEventsHeldBack(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    explicit InputMethodEventsHeldBack(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
     ~InputMethodEventsHeldBack() override { m_widget->removeEventFilter(this); }
 
 protected:

@@ -3,8 +3,8 @@
 class QWidget;
 
 enum class CompositionEnd {
-    Commit,   ///< the word being composed goes into the text, as shown
-    Drop,     ///< the word being composed is thrown away
+    Commit, ///< the word being composed goes into the text, as shown
+    Drop,   ///< the word being composed is thrown away
 };
 
 namespace Composition {

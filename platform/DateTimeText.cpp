@@ -53,14 +53,14 @@ DateTimeFields decode(TDateTime value)
     return fields;
 }
 
-const std::array<const char *, 7> kEnglishLongDays{
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const std::array<const char *, 7> kEnglishLongDays{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                   "Thursday", "Friday", "Saturday"};
 const std::array<const char *, 7> kEnglishShortDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const std::array<const char *, 12> kEnglishLongMonths{
-    "January", "February", "March", "April", "May", "June",
-    "July", "August", "September", "October", "November", "December"};
-const std::array<const char *, 12> kEnglishShortMonths{
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const std::array<const char *, 12> kEnglishLongMonths{"January",   "February", "March",    "April",
+                                                      "May",       "June",     "July",     "August",
+                                                      "September", "October",  "November", "December"};
+const std::array<const char *, 12> kEnglishShortMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 QString dayName(const QStringList &regional, const std::array<const char *, 7> &english, int sundayFirstIndex)
 {
@@ -99,22 +99,22 @@ bool startsWithForm(QStringView text, std::u16string_view form)
 }
 
 enum class TokenKind {
-    Text,            // copied as it stands
-    TimeSeparator,   // an unquoted ":"
-    DateSeparator,   // an unquoted "/"
-    Letters,         // a run of one ASCII letter, any case
-    RegionalAmPm,    // "AMPM": the regional designators
-    PatternAmPm,     // "AM/PM": the pattern's own two letters
-    PatternAP,       // "A/P": the pattern's own letter
-    LongDayName,     // "aaaa"
-    ShortDayName,    // "aaa"
+    Text,          // copied as it stands
+    TimeSeparator, // an unquoted ":"
+    DateSeparator, // an unquoted "/"
+    Letters,       // a run of one ASCII letter, any case
+    RegionalAmPm,  // "AMPM": the regional designators
+    PatternAmPm,   // "AM/PM": the pattern's own two letters
+    PatternAP,     // "A/P": the pattern's own letter
+    LongDayName,   // "aaaa"
+    ShortDayName,  // "aaa"
 };
 
 struct Token
 {
     TokenKind kind;
     QStringView text;
-    char16_t letter = 0;   // upper case, for Letters
+    char16_t letter = 0; // upper case, for Letters
 };
 
 /// Reads the piece of `pattern` at `pos` and moves `pos` behind it.
@@ -125,7 +125,7 @@ Token nextToken(QStringView pattern, qsizetype &pos)
 
     if (c == u'\'' || c == u'"') {
         const qsizetype close = pattern.indexOf(QChar(c), start + 1);
-        const qsizetype end = close < 0 ? pattern.size() : close;   // an unclosed quote takes the rest
+        const qsizetype end = close < 0 ? pattern.size() : close; // an unclosed quote takes the rest
         pos = close < 0 ? pattern.size() : close + 1;
         return {TokenKind::Text, pattern.sliced(start + 1, end - start - 1)};
     }
@@ -143,7 +143,11 @@ Token nextToken(QStringView pattern, qsizetype &pos)
         if (letter == u'A') {
             // "a" forms are told apart by their whole spelling, not by counting.
             const QStringView rest = pattern.sliced(start);
-            struct Form { std::u16string_view spelling; TokenKind kind; };
+            struct Form
+            {
+                std::u16string_view spelling;
+                TokenKind kind;
+            };
             static constexpr std::array<Form, 5> kForms{{
                 {u"AM/PM", TokenKind::PatternAmPm},
                 {u"A/P", TokenKind::PatternAP},
@@ -198,9 +202,9 @@ class PatternFormatter
 {
 public:
     PatternFormatter(const RegionalSettings &settings, const DateTimeFields &fields)
-        : m_settings(settings), m_fields(fields)
-    {
-    }
+        : m_settings(settings)
+        , m_fields(fields)
+    {}
 
     void append(QString &out, QStringView pattern, int nesting) const
     {
@@ -210,15 +214,9 @@ public:
         for (qsizetype pos = 0; pos < pattern.size();) {
             const Token token = nextToken(pattern, pos);
             switch (token.kind) {
-            case TokenKind::Text:
-                out += token.text;
-                break;
-            case TokenKind::TimeSeparator:
-                out += m_settings.TimeSeparator;
-                break;
-            case TokenKind::DateSeparator:
-                out += m_settings.DateSeparator;
-                break;
+            case TokenKind::Text: out += token.text; break;
+            case TokenKind::TimeSeparator: out += m_settings.TimeSeparator; break;
+            case TokenKind::DateSeparator: out += m_settings.DateSeparator; break;
             case TokenKind::RegionalAmPm:
                 out += m_fields.hour < 12 ? m_settings.TimeAMString : m_settings.TimePMString;
                 lastLetter = u'A';
@@ -253,7 +251,7 @@ public:
 private:
     int weekday() const
     {
-        return m_fields.date.isValid() ? m_fields.date.dayOfWeek() % 7 : 6;   // Qt: 7 is Sunday
+        return m_fields.date.isValid() ? m_fields.date.dayOfWeek() % 7 : 6; // Qt: 7 is Sunday
     }
 
     void appendNested(QString &out, const QString &format, int nesting) const
@@ -267,15 +265,14 @@ private:
         const qsizetype count = run.size();
         const QDate &date = m_fields.date;
         switch (letter) {
-        case u'Y':
-            out += count <= 2 ? number(std::abs(date.year()) % 100, 2) : number(date.year(), 4);
-            break;
+        case u'Y': out += count <= 2 ? number(std::abs(date.year()) % 100, 2) : number(date.year(), 4); break;
         case u'M':
             if (count <= 2)
                 out += number(date.month(), int(count));
             else
-                out += QString::fromLatin1((count == 3 ? kEnglishShortMonths : kEnglishLongMonths)
-                                               [std::size_t(std::clamp(date.month(), 1, 12) - 1)]);
+                out += QString::fromLatin1(
+                    (count == 3 ? kEnglishShortMonths
+                                : kEnglishLongMonths)[std::size_t(std::clamp(date.month(), 1, 12) - 1)]);
             break;
         case u'D':
             if (count <= 2)
@@ -294,15 +291,9 @@ private:
             out += number(hour, count == 1 ? 1 : 2);
             break;
         }
-        case u'N':
-            out += number(m_fields.minute, count == 1 ? 1 : 2);
-            break;
-        case u'S':
-            out += number(m_fields.second, count == 1 ? 1 : 2);
-            break;
-        case u'Z':
-            out += number(m_fields.millisecond, count == 1 ? 1 : 3);
-            break;
+        case u'N': out += number(m_fields.minute, count == 1 ? 1 : 2); break;
+        case u'S': out += number(m_fields.second, count == 1 ? 1 : 2); break;
+        case u'Z': out += number(m_fields.millisecond, count == 1 ? 1 : 3); break;
         case u'T':
             appendNested(out, count == 1 ? shortTimeFormat(m_settings) : m_settings.longTimeFormat(), nesting);
             break;
@@ -314,7 +305,7 @@ private:
             }
             break;
         default:
-            out += run;   // a letter the formatting does not know stays as written
+            out += run; // a letter the formatting does not know stays as written
             break;
         }
     }

@@ -14,16 +14,16 @@ using TDateTime = double;
 /// The regional settings that date and time texts are formatted with.
 struct RegionalSettings
 {
-    QStringList LongDayNames;   // Sunday first, seven entries; an empty one falls back to English
+    QStringList LongDayNames; // Sunday first, seven entries; an empty one falls back to English
     QStringList ShortDayNames;
     bool HourLeadingZero = false;
     bool TwelveHourClock = false;
     QString TimeAMString;
     QString TimePMString;
-    bool DesignatorBeforeTime = false;   // 12-hour clock only
+    bool DesignatorBeforeTime = false; // 12-hour clock only
     QString TimeSeparator = QStringLiteral(":");
     QString DateSeparator = QStringLiteral("/");
-    QString ShortDateFormat = QStringLiteral("yyyy/mm/dd");   // in the program's own pattern language
+    QString ShortDateFormat = QStringLiteral("yyyy/mm/dd"); // in the program's own pattern language
 
     /// The reference values of a Japanese system: 土曜日 / 土, "h:mm:ss", 24-hour.
     static RegionalSettings japanese();
@@ -37,7 +37,7 @@ struct RegionalSettings
 namespace DateTimeText {
 
 TDateTime DateToDateTime(const QDate &date);
-TDateTime TimeToDateTime(const QTime &time);         // integral part 0
+TDateTime TimeToDateTime(const QTime &time); // integral part 0
 TDateTime QDateTimeToDateTime(const QDateTime &dateTime);
 /// A duration of hours, minutes and seconds; any counts, 60 minutes simply make an hour.
 TDateTime DurationToDateTime(int hours, int minutes, int seconds);

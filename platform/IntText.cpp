@@ -20,7 +20,7 @@ int hexDigitValue(QChar c)
 
 bool isDecimalDigit(QChar c)
 {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';   // ASCII only: no full-width digits
+    return c.unicode() >= u'0' && c.unicode() <= u'9'; // ASCII only: no full-width digits
 }
 
 bool isHexPrefixLetter(QChar c)
@@ -53,7 +53,7 @@ bool IntText::TryStrToInt(const QString &text, int &value)
     }
 
     if (i == length)
-        return false;   // empty, a lone sign or a lone hex prefix
+        return false; // empty, a lone sign or a lone hex prefix
 
     if (hex) {
         if (length - i > 8)
@@ -72,7 +72,7 @@ bool IntText::TryStrToInt(const QString &text, int &value)
         return true;
     }
 
-    constexpr std::int64_t kLimit = std::int64_t(1) << 31;   // magnitude of INT_MIN
+    constexpr std::int64_t kLimit = std::int64_t(1) << 31; // magnitude of INT_MIN
     std::int64_t magnitude = 0;
     for (; i < length; ++i) {
         if (!isDecimalDigit(text[i]))

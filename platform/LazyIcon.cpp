@@ -39,8 +39,7 @@ public:
     LazyIconEngine(const QString &file, const QString &disabledFile)
         : m_file(file)
         , m_disabledFile(disabledFile)
-    {
-    }
+    {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {

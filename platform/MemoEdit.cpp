@@ -8,8 +8,7 @@
 
 MemoEdit::MemoEdit(QWidget *parent)
     : QPlainTextEdit(parent)
-{
-}
+{}
 
 QVariant MemoEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {

@@ -11,8 +11,8 @@ namespace Prompts {
 
 namespace {
 
-int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption,
-           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption, QMessageBox::StandardButtons buttons,
+           QMessageBox::StandardButton defaultButton)
 {
     // The box takes the focus: a word still being composed is committed first,
     // so the input method cannot commit it later, or a cancelled one, anywhere.

@@ -8,7 +8,10 @@
 class NoteriaError : public std::exception
 {
 public:
-    explicit NoteriaError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit NoteriaError(QString message)
+        : m_message(std::move(message))
+        , m_utf8(m_message.toUtf8())
+    {}
     const QString &message() const noexcept { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 

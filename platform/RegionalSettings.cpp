@@ -11,7 +11,7 @@ namespace {
 /// One piece of a Qt date or time format: a run of one field letter, or literal text.
 struct QtFormatPiece
 {
-    QChar letter;   // null for literal text
+    QChar letter; // null for literal text
     qsizetype count = 0;
     QString literal;
 };
@@ -83,8 +83,8 @@ std::optional<QChar> separatorAfterField(const QList<QtFormatPiece> &pieces, qsi
         const QtFormatPiece &piece = pieces.at(i);
         if (!piece.letter.isNull())
             return nextLetters.contains(piece.letter) && i == fieldIndex + 2
-                       ? separatorIn(pieces.at(fieldIndex + 1).literal)
-                       : std::nullopt;
+                ? separatorIn(pieces.at(fieldIndex + 1).literal)
+                : std::nullopt;
     }
     return std::nullopt;
 }
@@ -106,8 +106,7 @@ void readTimeFormat(const QString &format, RegionalSettings &settings)
     settings.TwelveHourClock = designatorIndex >= 0;
     settings.DesignatorBeforeTime = settings.TwelveHourClock && hourIndex >= 0 && designatorIndex < hourIndex;
 
-    const std::optional<QChar> separator =
-        hourIndex >= 0 ? separatorAfterField(pieces, hourIndex, u"m") : std::nullopt;
+    const std::optional<QChar> separator = hourIndex >= 0 ? separatorAfterField(pieces, hourIndex, u"m") : std::nullopt;
     settings.TimeSeparator = separator ? QString(*separator) : QStringLiteral(":");
 }
 
@@ -131,10 +130,9 @@ void readShortDateFormat(const QString &format, RegionalSettings &settings)
     const QList<QtFormatPiece> pieces = splitQtFormat(format, u"dMy");
     const auto firstField = std::find_if(pieces.cbegin(), pieces.cend(),
                                          [](const QtFormatPiece &piece) { return !piece.letter.isNull(); });
-    const std::optional<QChar> separator =
-        firstField == pieces.cend()
-            ? std::nullopt
-            : separatorAfterField(pieces, firstField - pieces.cbegin(), u"dMy");
+    const std::optional<QChar> separator = firstField == pieces.cend()
+        ? std::nullopt
+        : separatorAfterField(pieces, firstField - pieces.cbegin(), u"dMy");
     settings.DateSeparator = separator ? QString(*separator) : QStringLiteral("/");
 
     QString pattern;
@@ -196,7 +194,7 @@ RegionalSettings RegionalSettings::fromLocale(const QLocale &locale)
 {
     RegionalSettings settings;
     for (int index = 0; index < 7; ++index) {
-        const int qtDay = index == 0 ? 7 : index;   // Qt counts from Monday (1) to Sunday (7)
+        const int qtDay = index == 0 ? 7 : index; // Qt counts from Monday (1) to Sunday (7)
         // The names stand on their own, never inside a date ("lauantai", not
         // the Finnish "lauantaina", on Saturday).
         settings.LongDayNames.append(locale.standaloneDayName(qtDay, QLocale::LongFormat));

@@ -39,7 +39,8 @@ struct FileIdentity
 
 FileIdentity identityOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
     return {status.st_dev, status.st_ino};
@@ -50,8 +51,7 @@ FileIdentity identityOf(const QString &path)
 
 RegistryKey::RegistryKey(const QString &application)
     : m_application(application)
-{
-}
+{}
 
 RegistryKey::~RegistryKey() = default;
 
@@ -63,8 +63,7 @@ QString RegistryKey::location() const
     // Worked out beside the organisation's own file ("<config>/mivaro.conf"),
     // not by opening the key's: QSettings reads its file as it is made, and
     // the key's file may be something a read would wait on forever (a FIFO).
-    const QFileInfo organization(
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization).fileName());
+    const QFileInfo organization(QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization).fileName());
     return organization.dir().filePath(kOrganization + QLatin1Char('/') + m_application + QLatin1String(".conf"));
 #endif
 }
@@ -85,8 +84,8 @@ bool RegistryKey::OpenKey(bool canCreate)
     if (present && !file.isFile())
         return true;
 #endif
-    m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             kOrganization, m_application);
+    m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganization,
+                                             m_application);
     if (!canCreate && m_settings->status() == QSettings::AccessError) {
         m_settings.reset();
         return false;
@@ -135,10 +134,8 @@ void RegistryKey::FlushKey()
     // One sync: one lock, one temporary file renamed over the old one.
     m_settings->sync();
     switch (m_settings->status()) {
-    case QSettings::NoError:
-        return;
-    case QSettings::AccessError:
-        throw NoteriaError(kFlushFailure);
+    case QSettings::NoError: return;
+    case QSettings::AccessError: throw NoteriaError(kFlushFailure);
     case QSettings::FormatError:
         // Some lines of the file as read made no sense. QSettings keeps the
         // first status it met, so this hides whether the write went through;

@@ -41,5 +41,5 @@ public:
 
 private:
     QString m_application;
-    std::unique_ptr<QSettings> m_settings;   // none while closed, or when no file can be the key
+    std::unique_ptr<QSettings> m_settings; // none while closed, or when no file can be the key
 };

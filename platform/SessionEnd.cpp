@@ -10,7 +10,9 @@ namespace {
 class QtSessionEndRequest final : public SessionEndRequest
 {
 public:
-    explicit QtSessionEndRequest(QSessionManager &manager) : m_manager(manager) {}
+    explicit QtSessionEndRequest(QSessionManager &manager)
+        : m_manager(manager)
+    {}
     bool allowsInteraction() override { return m_manager.allowsInteraction(); }
     void cancel() override { m_manager.cancel(); }
     void release() override { m_manager.release(); }
@@ -29,15 +31,15 @@ void NeverRestart(QSessionManager &manager)
 void SessionEnd::TakePartInSessionEnd(QObject *context, std::function<void(SessionEndRequest &)> commitData)
 {
     auto *application = qGuiApp;
-    QObject::connect(application, &QGuiApplication::saveStateRequest, context, &NeverRestart,
-                     Qt::DirectConnection);
-    QObject::connect(application, &QGuiApplication::commitDataRequest, context,
-                     [commitData = std::move(commitData)](QSessionManager &manager) {
-                         NeverRestart(manager);
-                         QtSessionEndRequest request(manager);
-                         commitData(request);
-                     },
-                     Qt::DirectConnection);
+    QObject::connect(application, &QGuiApplication::saveStateRequest, context, &NeverRestart, Qt::DirectConnection);
+    QObject::connect(
+        application, &QGuiApplication::commitDataRequest, context,
+        [commitData = std::move(commitData)](QSessionManager &manager) {
+            NeverRestart(manager);
+            QtSessionEndRequest request(manager);
+            commitData(request);
+        },
+        Qt::DirectConnection);
 }
 
 #else

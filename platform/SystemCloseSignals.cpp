@@ -31,18 +31,20 @@ extern "C" void noteCloseSignal(int)
 } // namespace
 
 SystemCloseSignals::SystemCloseSignals(std::function<void()> closeRequested, QObject *parent)
-    : QObject(parent), m_closeRequested(std::move(closeRequested))
+    : QObject(parent)
+    , m_closeRequested(std::move(closeRequested))
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;   // the signals keep their usual effect
+        return; // the signals keep their usual effect
     m_readFd = fds[0];
     m_writeFd = fds[1];
     gWriteFd = m_writeFd;
     m_notifier = new QSocketNotifier(m_readFd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SystemCloseSignals::drain);
 
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = noteCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -76,9 +78,9 @@ void SystemCloseSignals::drain()
 
 // Elsewhere a close from the system arrives as the window system's own close.
 SystemCloseSignals::SystemCloseSignals(std::function<void()> closeRequested, QObject *parent)
-    : QObject(parent), m_closeRequested(std::move(closeRequested))
-{
-}
+    : QObject(parent)
+    , m_closeRequested(std::move(closeRequested))
+{}
 
 SystemCloseSignals::~SystemCloseSignals() = default;
 

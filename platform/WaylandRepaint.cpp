@@ -14,9 +14,9 @@ class ChildRepaint : public QObject
 {
 public:
     ChildRepaint(QWidget *window)
-        : QObject(window), m_window(window)
-    {
-    }
+        : QObject(window)
+        , m_window(window)
+    {}
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -45,8 +45,6 @@ void RepaintChildrenOnWindowSystemRequest(QWidget *window)
 
 #else
 
-void RepaintChildrenOnWindowSystemRequest(QWidget *)
-{
-}
+void RepaintChildrenOnWindowSystemRequest(QWidget *) {}
 
 #endif

@@ -10,7 +10,7 @@ bool IsNoteFamily(const QString &family)
 {
     const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
     return !systems.contains(QFontDatabase::Symbol)
-           && (systems.contains(QFontDatabase::Latin) || systems.contains(QFontDatabase::Japanese));
+        && (systems.contains(QFontDatabase::Latin) || systems.contains(QFontDatabase::Japanese));
 }
 
 void MakeNoteFontPicker(QFontDialog *dialog)

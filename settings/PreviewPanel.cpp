@@ -32,7 +32,7 @@ void PreviewPanel::paintEvent(QPaintEvent *event)
         painter.setFont(font());
         painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
     }
-    QFrame::paintEvent(event);   // the bevel, over the background
+    QFrame::paintEvent(event); // the bevel, over the background
 }
 
 void PreviewPanel::changeEvent(QEvent *event)

@@ -70,8 +70,7 @@ void setPointSize(QWidget *widget, int pointSize)
 } // namespace
 
 TSetForm::TSetForm(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(u"SetForm"_s);
     setWindowTitle(u"設定 - ノテリア"_s);
@@ -265,7 +264,7 @@ void TSetForm::sizeFieldLeft(QWidget *now)
     if (!now || now->window() != this || !isVisible())
         return;
     const bool byMousePress = QGuiApplication::mouseButtons() != Qt::NoButton;
-    bool interrupted = true;   // stays true when the check fails on an empty field
+    bool interrupted = true; // stays true when the check fails on an empty field
     Guard::Guarded([this, &interrupted] { interrupted = EditWidthExit(); });
     // The press that moved the focus has been answered by the message: it does not
     // go on to press the button, so the user sees the corrected size before
@@ -293,8 +292,7 @@ void TSetForm::stopSwallowingPress()
 
 bool TSetForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_swallowPress
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    if (m_swallowPress && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         const auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this) {
             stopSwallowingPress();
@@ -317,7 +315,8 @@ void TSetForm::DefBtnColorClick()
     PanelPrewiew->setFontColor(clWindowText);
     setPointSize(PanelPrewiew, 12);
     setFace(PanelPrewiew, QString::fromUtf16(kDesignFace));
-    if (Prompts::MessageBox(kAskSizeToo, kBackToDefaults, Prompts::MB_YESNO | Prompts::MB_ICONQUESTION) == Prompts::IDYES) {
+    if (Prompts::MessageBox(kAskSizeToo, kBackToDefaults, Prompts::MB_YESNO | Prompts::MB_ICONQUESTION)
+        == Prompts::IDYES) {
         SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
         SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
     }

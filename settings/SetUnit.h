@@ -99,5 +99,5 @@ private:
     void swallowPendingPress();
     void stopSwallowingPress();
 
-    bool m_swallowPress = false;   // a mouse press already answered by a message
+    bool m_swallowPress = false; // a mouse press already answered by a message
 };

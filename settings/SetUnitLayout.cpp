@@ -34,15 +34,14 @@ QLineEdit *newEdit(QWidget *parent, const char *name, int left, int top, int wid
 {
     auto *edit = placed(new QLineEdit(parent), name, left, top, width, 20);
     SetTypingLimit(edit, typingLimit);
-    edit->setInputMethodHints(Qt::ImhDigitsOnly);   // every edit of the dialog takes a number
+    edit->setInputMethodHints(Qt::ImhDigitsOnly); // every edit of the dialog takes a number
     return edit;
 }
 
-QPushButton *newButton(const QString &caption, QWidget *parent, const char *name,
-                       int left, int top, int width)
+QPushButton *newButton(const QString &caption, QWidget *parent, const char *name, int left, int top, int width)
 {
     auto *button = placed(new QPushButton(caption, parent), name, left, top, width, 25);
-    button->setAutoDefault(true);   // Enter presses the button that has the focus
+    button->setAutoDefault(true); // Enter presses the button that has the focus
     return button;
 }
 
@@ -83,12 +82,11 @@ void TSetForm::createAutoClosePage()
 {
     TabSheet1 = newPage(PageControl1, "TabSheet1", u"自動終了設定"_s);
 
-    GroupBox1 = placed(new QGroupBox(u"メッセージがある場合の自動終了までの時間"_s, TabSheet1),
-                       "GroupBox1", 8, 8, 369, 57);
+    GroupBox1 = placed(new QGroupBox(u"メッセージがある場合の自動終了までの時間"_s, TabSheet1), "GroupBox1", 8, 8, 369,
+                       57);
     Label1 = placed(new QLabel(u"分"_s, GroupBox1), "Label1", 96, 32, 12, 12);
     Label2 = placed(new QLabel(u"秒"_s, GroupBox1), "Label2", 152, 32, 12, 12);
-    CheckBoxTimer = placed(new QCheckBox(u"自動終了しない。(&T)"_s, GroupBox1), "CheckBoxTimer",
-                           216, 32, 125, 17);
+    CheckBoxTimer = placed(new QCheckBox(u"自動終了しない。(&T)"_s, GroupBox1), "CheckBoxTimer", 216, 32, 125, 17);
     EditMin = newEdit(GroupBox1, "EditMin", 64, 24, 30, 1);
     EditSec = newEdit(GroupBox1, "EditSec", 120, 24, 30, 2);
     Label1->setBuddy(EditMin);
@@ -96,8 +94,8 @@ void TSetForm::createAutoClosePage()
     EditMin->setAccessibleName(u"メッセージがある場合の自動終了までの時間 分"_s);
     EditSec->setAccessibleName(u"メッセージがある場合の自動終了までの時間 秒"_s);
 
-    GroupBox2 = placed(new QGroupBox(u"メッセージがない場合の自動終了までの時間"_s, TabSheet1),
-                       "GroupBox2", 8, 72, 369, 57);
+    GroupBox2 = placed(new QGroupBox(u"メッセージがない場合の自動終了までの時間"_s, TabSheet1), "GroupBox2", 8, 72, 369,
+                       57);
     Label3 = placed(new QLabel(u"秒"_s, GroupBox2), "Label3", 152, 32, 12, 12);
     EditShort = newEdit(GroupBox2, "EditShort", 120, 24, 30, 2);
     Label3->setBuddy(EditShort);
@@ -110,8 +108,7 @@ void TSetForm::createDisplayPage()
 {
     TabSheet2 = newPage(PageControl1, "TabSheet2", u"掲示板表示色／ウインドウサイズ"_s);
 
-    PanelPrewiew = placed(new PreviewPanel(u"表示プレビュー Prewiew"_s, TabSheet2), "PanelPrewiew",
-                          8, 8, 241, 81);
+    PanelPrewiew = placed(new PreviewPanel(u"表示プレビュー Prewiew"_s, TabSheet2), "PanelPrewiew", 8, 8, 241, 81);
     PanelPrewiew->setFont(Fonts::DesignFont(21));
     PanelPrewiew->setAccessibleName(PanelPrewiew->caption());
     BgColorBtn = newButton(u"背景色の変更(&B)"_s, TabSheet2, "BgColorBtn", 256, 8, 120);
@@ -121,10 +118,8 @@ void TSetForm::createDisplayPage()
 
     GroupBox5 = placed(new QGroupBox(u"ウインドウサイズ(&S)"_s, TabSheet2), "GroupBox5", 8, 96, 227, 81);
     Label4 = placed(new QLabel(u"×"_s, GroupBox5), "Label4", 94, 28, 12, 12);
-    Label5 = placed(new QLabel(u"※ウインドウサイズの変更は、ウインドウの"_s, GroupBox5), "Label5",
-                    3, 51, 214, 12);
-    Label6 = placed(new QLabel(u"枠をマウスでドラッグすることでも可能です。"_s, GroupBox5), "Label6",
-                    3, 64, 221, 12);
+    Label5 = placed(new QLabel(u"※ウインドウサイズの変更は、ウインドウの"_s, GroupBox5), "Label5", 3, 51, 214, 12);
+    Label6 = placed(new QLabel(u"枠をマウスでドラッグすることでも可能です。"_s, GroupBox5), "Label6", 3, 64, 221, 12);
     Label7 = placed(new QLabel(u"横"_s, GroupBox5), "Label7", 37, 24, 11, 11);
     Label7->setFont(Fonts::DesignFont(11));
     Label8 = placed(new QLabel(u"縦"_s, GroupBox5), "Label8", 110, 24, 11, 11);
@@ -142,8 +137,8 @@ void TSetForm::createInsertionPage()
     TabSheet3 = newPage(PageControl1, "TabSheet3", u"日付・時刻挿入設定"_s);
 
     RGDate = placed(new RadioGroup(u"日付形式(&A)"_s,
-                                   {u"1999年06月12日土曜日"_s, u"1999年06月12日（土）"_s,
-                                    u"1999/06/12.土曜日"_s, u"1999/06/12.（土）"_s},
+                                   {u"1999年06月12日土曜日"_s, u"1999年06月12日（土）"_s, u"1999/06/12.土曜日"_s,
+                                    u"1999/06/12.（土）"_s},
                                    TabSheet3),
                     "RGDate", 16, 8, 161, 89);
 
@@ -153,8 +148,8 @@ void TSetForm::createInsertionPage()
     YearCheck = placed(new QCheckBox(u"年を除外する(&Y)"_s, GroupBox3), "YearCheck", 8, 16, 140, 17);
     MonthCheck = placed(new QCheckBox(u"月を除外する(&M)"_s, GroupBox3), "MonthCheck", 8, 32, 140, 17);
 
-    RGTime = placed(new RadioGroup(u"時刻形式(&T)"_s, {u"18時27分54秒"_s, u"18:27:54"_s}, TabSheet3),
-                    "RGTime", 200, 8, 161, 65);
+    RGTime = placed(new RadioGroup(u"時刻形式(&T)"_s, {u"18時27分54秒"_s, u"18:27:54"_s}, TabSheet3), "RGTime", 200, 8,
+                    161, 65);
 
     GroupBox4 = placed(new QGroupBox(u"時刻限定"_s, TabSheet3), "GroupBox4", 200, 80, 161, 41);
     SecCheck = placed(new QCheckBox(u"秒を除外する(&S)"_s, GroupBox4), "SecCheck", 8, 16, 140, 17);

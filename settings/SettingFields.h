@@ -12,12 +12,12 @@
 
 /// What loading accepts for a setting, and how the field holds it.
 enum class SettingKind {
-    Text,         // taken as stored
-    IntegerText,  // an integer, held as its decimal text; anything else counts as absent
-    ColorText,    // a colour text; one that names no colour counts as absent
-    ShortText,    // the first three characters of what is stored
-    Count,        // the low 16 bits of an integer
-    Integer,      // an integer
+    Text,        // taken as stored
+    IntegerText, // an integer, held as its decimal text; anything else counts as absent
+    ColorText,   // a colour text; one that names no colour counts as absent
+    ShortText,   // the first three characters of what is stored
+    Count,       // the low 16 bits of an integer
+    Integer,     // an integer
 };
 
 /// The field of Settings that holds a setting.
@@ -26,7 +26,7 @@ using SettingMember = std::variant<QString Settings::*, quint16 Settings::*, int
 /// One stored setting.
 struct SettingField
 {
-    const char *name;          // as stored
+    const char *name; // as stored
     SettingMember member;
     SettingKind kind;
     /// What the field holds when the store has nothing usable: a number takes
@@ -66,12 +66,9 @@ namespace SettingFieldChecks {
 constexpr bool kindFitsMember(const SettingField &field)
 {
     switch (field.kind) {
-    case SettingKind::Count:
-        return std::holds_alternative<quint16 Settings::*>(field.member) && field.defaultText;
-    case SettingKind::Integer:
-        return std::holds_alternative<int Settings::*>(field.member) && field.defaultText;
-    default:
-        return std::holds_alternative<QString Settings::*>(field.member);
+    case SettingKind::Count: return std::holds_alternative<quint16 Settings::*>(field.member) && field.defaultText;
+    case SettingKind::Integer: return std::holds_alternative<int Settings::*>(field.member) && field.defaultText;
+    default: return std::holds_alternative<QString Settings::*>(field.member);
     }
 }
 

@@ -50,15 +50,9 @@ QString colorText(const QString &stored)
 void loadField(Settings &s, const SettingField &field, const QString &stored)
 {
     switch (field.kind) {
-    case SettingKind::Text:
-        s.*std::get<QString Settings::*>(field.member) = stored;
-        return;
-    case SettingKind::IntegerText:
-        s.*std::get<QString Settings::*>(field.member) = integerText(stored);
-        return;
-    case SettingKind::ColorText:
-        s.*std::get<QString Settings::*>(field.member) = colorText(stored);
-        return;
+    case SettingKind::Text: s.*std::get<QString Settings::*>(field.member) = stored; return;
+    case SettingKind::IntegerText: s.*std::get<QString Settings::*>(field.member) = integerText(stored); return;
+    case SettingKind::ColorText: s.*std::get<QString Settings::*>(field.member) = colorText(stored); return;
     case SettingKind::ShortText:
         // Only the first character matters; the field holds three at most.
         s.*std::get<QString Settings::*>(field.member) = stored.left(3);

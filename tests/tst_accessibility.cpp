@@ -126,7 +126,14 @@ void TestAccessibility::boardWindowControls_data()
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<bool>("enabled");
 
-    const struct { char mode; const char *control; const char *name; QAccessible::Role role; bool enabled; } rows[] = {
+    const struct
+    {
+        char mode;
+        const char *control;
+        const char *name;
+        QAccessible::Role role;
+        bool enabled;
+    } rows[] = {
         {'M', "ExitBtn", "閉じる(X)", QAccessible::Button, true},
         {'M', "EditBtn", "内容編集(E)", QAccessible::Button, true},
         {'M', "SetBtn", "設定(S)", QAccessible::Button, true},
@@ -182,12 +189,14 @@ void TestAccessibility::hiddenControlsAreNotShown_data()
 {
     QTest::addColumn<QChar>("mode");
     QTest::addColumn<QString>("control");
-    const struct { char mode; const char *control; } rows[] = {
-        {'M', "SaveBtn"}, {'M', "CancelBtn"}, {'M', "TrashBtn"},
-        {'M', "InsertDateBtn"}, {'M', "InsertTimeBtn"},
-        {'M', "BoardMenu"}, {'M', "EditMenu"}, {'M', "HelpMenu"},
-        {'E', "ExitBtn"}, {'E', "EditBtn"}, {'E', "SetBtn"}, {'E', "HelpBtn"}, {'E', "DiaryBtn"},
-        {'E', "PanelNoFile"}, {'E', "TimerMsg"},
+    const struct
+    {
+        char mode;
+        const char *control;
+    } rows[] = {
+        {'M', "SaveBtn"},   {'M', "CancelBtn"}, {'M', "TrashBtn"}, {'M', "InsertDateBtn"}, {'M', "InsertTimeBtn"},
+        {'M', "BoardMenu"}, {'M', "EditMenu"},  {'M', "HelpMenu"}, {'E', "ExitBtn"},       {'E', "EditBtn"},
+        {'E', "SetBtn"},    {'E', "HelpBtn"},   {'E', "DiaryBtn"}, {'E', "PanelNoFile"},   {'E', "TimerMsg"},
     };
     for (const auto &row : rows) {
         QTest::addRow("%s %s", row.mode == 'M' ? "display" : "edit", row.control)
@@ -245,7 +254,13 @@ void TestAccessibility::settingsDialogFields_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QAccessible::Role>("role");
 
-    const struct { int page; const char *control; const char *name; QAccessible::Role role; } rows[] = {
+    const struct
+    {
+        int page;
+        const char *control;
+        const char *name;
+        QAccessible::Role role;
+    } rows[] = {
         {0, "CheckBoxTimer", "自動終了しない。(T)", QAccessible::CheckBox},
         {0, "EditMin", "メッセージがある場合の自動終了までの時間 分", QAccessible::EditableText},
         {0, "EditSec", "メッセージがある場合の自動終了までの時間 秒", QAccessible::EditableText},
@@ -270,8 +285,8 @@ void TestAccessibility::settingsDialogFields_data()
         {2, "DefBtnDate", "デフォルトに戻す(D)", QAccessible::Button},
     };
     for (const auto &row : rows) {
-        QTest::newRow(row.control) << row.page << QString::fromLatin1(row.control)
-                                   << QString::fromUtf8(row.name) << row.role;
+        QTest::newRow(row.control) << row.page << QString::fromLatin1(row.control) << QString::fromUtf8(row.name)
+                                   << row.role;
     }
 }
 

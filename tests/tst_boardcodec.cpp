@@ -98,7 +98,7 @@ void TestBoardCodec::cleanup()
 void TestBoardCodec::notes_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("text");        // null: junk, not compared
+    QTest::addColumn<QString>("text"); // null: junk, not compared
     QTest::addColumn<Encoding>("encoding");
     QTest::addColumn<bool>("lossy");
     QTest::addColumn<bool>("notText");
@@ -140,29 +140,33 @@ void TestBoardCodec::notes_data()
                                         << false << QStringLiteral("メモ\r\n明日は会議\uFFFD").toUtf8()
                                         << QStringLiteral("メモ\r\n明日は会議\uFFFDabc").toUtf8() << Encoding::Utf8;
     // What was read is Shift_JIS; U+FFFD is not, so a save writes UTF-8.
-    QTest::newRow("Shift_JIS, cut lead byte") << Fixture("shiftjis-cut.txt") << kParagraph20 + QChar(0xFFFD)
-                                              << Encoding::ShiftJis << true << false
-                                              << (kParagraph20 + QChar(0xFFFD)).toUtf8()
-                                              << (kParagraph20 + QStringLiteral("\uFFFDabc")).toUtf8()
-                                              << Encoding::Utf8;
-    QTest::newRow("binary, PNG") << Fixture("binary-png.bin") << QStringLiteral("\uFFFDPNG\n\u001A\n")
-                                 << Encoding::Utf8 << true << true << QByteArray("\xEF\xBF\xBDPNG\r\n\x1A\r\n")
+    QTest::newRow("Shift_JIS, cut lead byte")
+        << Fixture("shiftjis-cut.txt") << kParagraph20 + QChar(0xFFFD) << Encoding::ShiftJis << true << false
+        << (kParagraph20 + QChar(0xFFFD)).toUtf8() << (kParagraph20 + QStringLiteral("\uFFFDabc")).toUtf8()
+        << Encoding::Utf8;
+    QTest::newRow("binary, PNG") << Fixture("binary-png.bin") << QStringLiteral("\uFFFDPNG\n\u001A\n") << Encoding::Utf8
+                                 << true << true << QByteArray("\xEF\xBF\xBDPNG\r\n\x1A\r\n")
                                  << QByteArray("\xEF\xBF\xBDPNG\r\n\x1A\r\nabc") << Encoding::Utf8;
-    QTest::newRow("binary, controls") << Fixture("binary-controls.bin") << QString() << Encoding::Utf8 << true
-                                      << true << QByteArray() << QByteArray() << Encoding::Utf8;
-    QTest::newRow("UTF-8, NUL inside") << QByteArray("abc\0def", 7) << QStringLiteral("abc") << Encoding::Utf8
-                                       << true << true << QByteArray("abc") << QByteArray("abcabc")
-                                       << Encoding::Utf8;
+    QTest::newRow("binary, controls") << Fixture("binary-controls.bin") << QString() << Encoding::Utf8 << true << true
+                                      << QByteArray() << QByteArray() << Encoding::Utf8;
+    QTest::newRow("UTF-8, NUL inside") << QByteArray("abc\0def", 7) << QStringLiteral("abc") << Encoding::Utf8 << true
+                                       << true << QByteArray("abc") << QByteArray("abcabc") << Encoding::Utf8;
     // U+0000 in UTF-16 ends the text like a NUL byte elsewhere; NUL bytes alone do not.
     const QByteArray utf16Nul = QByteArray("\xFF\xFE") + Utf16(QStringLiteral("ab"), Encoding::Utf16LE)
         + QByteArray(2, '\0') + Utf16(QStringLiteral("cd"), Encoding::Utf16LE);
     QTest::newRow("UTF-16LE, U+0000 inside") << utf16Nul << QStringLiteral("ab") << Encoding::Utf16LE << true << true
-                                             << QByteArray("\xFF\xFE" "a\0b\0", 6)
-                                             << QByteArray("\xFF\xFE" "a\0b\0a\0b\0c\0", 12) << Encoding::Utf16LE;
-    QTest::newRow("UTF-16BE, odd length") << QByteArray("\xFE\xFF\0a\0", 5) << QStringLiteral("a\uFFFD")
-                                          << Encoding::Utf16BE << true << false
-                                          << QByteArray("\xFE\xFF\0a\xFF\xFD", 6)
-                                          << QByteArray("\xFE\xFF\0a\xFF\xFD\0a\0b\0c", 12) << Encoding::Utf16BE;
+                                             << QByteArray(
+                                                    "\xFF\xFE"
+                                                    "a\0b\0",
+                                                    6)
+                                             << QByteArray(
+                                                    "\xFF\xFE"
+                                                    "a\0b\0a\0b\0c\0",
+                                                    12)
+                                             << Encoding::Utf16LE;
+    QTest::newRow("UTF-16BE, odd length")
+        << QByteArray("\xFE\xFF\0a\0", 5) << QStringLiteral("a\uFFFD") << Encoding::Utf16BE << true << false
+        << QByteArray("\xFE\xFF\0a\xFF\xFD", 6) << QByteArray("\xFE\xFF\0a\xFF\xFD\0a\0b\0c", 12) << Encoding::Utf16BE;
 }
 
 void TestBoardCodec::notes()
@@ -352,8 +356,8 @@ void TestBoardCodec::twinsKeepTheEncoding_data()
     };
     const Pair pairs[] = {
         {u"〜～", "8160", "a1c1", "1b2442 2141 1b2842"}, {u"−－", "817c", "a1dd", "1b2442 215d 1b2842"},
-        {u"‖∥", "8161", "a1c2", "1b2442 2142 1b2842"}, {u"—―", "815c", "a1bd", "1b2442 213d 1b2842"},
-        {u"¢￠", "8191", "a1f1", "1b2442 2171 1b2842"}, {u"£￡", "8192", "a1f2", "1b2442 2172 1b2842"},
+        {u"‖∥", "8161", "a1c2", "1b2442 2142 1b2842"},   {u"—―", "815c", "a1bd", "1b2442 213d 1b2842"},
+        {u"¢￠", "8191", "a1f1", "1b2442 2171 1b2842"},  {u"£￡", "8192", "a1f2", "1b2442 2172 1b2842"},
         {u"¬￢", "81ca", "a2cc", "1b2442 224c 1b2842"},
     };
     for (const Note &note : notes) {
@@ -403,13 +407,13 @@ void TestBoardCodec::editKeepsTheEncoding_data()
     QTest::newRow("EUC-JP half-width, ﾃｽﾄ") << halfWidthEuc << Encoding::EucJp << QStringLiteral("\nﾃｽﾄ");
     // ﾃｽﾄ。 in Shift_JIS is valid UTF-8 too (½ā B).
     QTest::newRow("Shift_JIS ﾃｽﾄ, 。") << QByteArray::fromHex("c3bdc4") << Encoding::ShiftJis << QStringLiteral("。");
-    QTest::newRow("Shift_JIS half-width, ｱ") << Fixture("shiftjis-halfwidth.txt") << Encoding::ShiftJis
-                                             << QStringLiteral("ｱ");
+    QTest::newRow("Shift_JIS half-width, ｱ")
+        << Fixture("shiftjis-halfwidth.txt") << Encoding::ShiftJis << QStringLiteral("ｱ");
     QTest::newRow("EUC-JP word, ２") << Fixture("eucjp-word.txt") << Encoding::EucJp << QStringLiteral("２");
     QTest::newRow("ISO-2022-JP, kanji") << Fixture("iso2022jp-20.txt") << Encoding::Iso2022Jp
                                         << QStringLiteral("\n確認済み");
-    QTest::newRow("UTF-16LE without BOM, kanji") << Fixture("utf16le-bare.txt") << Encoding::Utf16LEBare
-                                                 << QStringLiteral("確認😀");
+    QTest::newRow("UTF-16LE without BOM, kanji")
+        << Fixture("utf16le-bare.txt") << Encoding::Utf16LEBare << QStringLiteral("確認😀");
 }
 
 void TestBoardCodec::editKeepsTheEncoding()
@@ -452,11 +456,12 @@ void TestBoardCodec::controlBytesAreBytes_data()
         const QString text = QStringLiteral("メモ") + QChar(control) + QStringLiteral("です");
         QTest::addRow("Shift_JIS, %02X", control)
             << memoShiftJis + byte + desuShiftJis << Encoding::ShiftJis << text << QByteArray("abc");
-        QTest::addRow("EUC-JP, %02X", control) << memoEuc + byte + desuEuc << Encoding::EucJp << text << QByteArray("abc");
+        QTest::addRow("EUC-JP, %02X", control)
+            << memoEuc + byte + desuEuc << Encoding::EucJp << text << QByteArray("abc");
         QTest::addRow("UTF-8, %02X", control) << text.toUtf8() << Encoding::Utf8 << text << QByteArray("abc");
-        QTest::addRow("UTF-16LE, %02X", control) << QByteArray("\xFF\xFE") + Utf16(text, Encoding::Utf16LE)
-                                                 << Encoding::Utf16LE << text
-                                                 << Utf16(QStringLiteral("abc"), Encoding::Utf16LE);
+        QTest::addRow("UTF-16LE, %02X", control)
+            << QByteArray("\xFF\xFE") + Utf16(text, Encoding::Utf16LE) << Encoding::Utf16LE << text
+            << Utf16(QStringLiteral("abc"), Encoding::Utf16LE);
         // Escape, shift out and shift in are ISO-2022-JP's own codes.
         if (control != 0x1B && control != 0x0E && control != 0x0F)
             QTest::addRow("ISO-2022-JP, %02X", control)
@@ -492,49 +497,50 @@ void TestBoardCodec::shortNotes_data()
     // EUC-JP words whose bytes are half-width katakana in Shift_JIS too.
     QTest::newRow("EUC-JP 済 (not ｺﾑ)") << QByteArray::fromHex("bad1") << QStringLiteral("済") << Encoding::EucJp;
     QTest::newRow("EUC-JP 雨 (not ｱｫ)") << QByteArray::fromHex("b1ab") << QStringLiteral("雨") << Encoding::EucJp;
-    QTest::newRow("EUC-JP 電話 (not ﾅﾅﾏﾃ)") << QByteArray::fromHex("c5c5cfc3") << QStringLiteral("電話")
-                                          << Encoding::EucJp;
-    QTest::newRow("EUC-JP 〒100-0001 (not ｢ｩ100-0001)") << QByteArray::fromHex("a2a9") + "100-0001"
-                                                      << QStringLiteral("〒100-0001") << Encoding::EucJp;
+    QTest::newRow("EUC-JP 電話 (not ﾅﾅﾏﾃ)")
+        << QByteArray::fromHex("c5c5cfc3") << QStringLiteral("電話") << Encoding::EucJp;
+    QTest::newRow("EUC-JP 〒100-0001 (not ｢ｩ100-0001)")
+        << QByteArray::fromHex("a2a9") + "100-0001" << QStringLiteral("〒100-0001") << Encoding::EucJp;
     QTest::newRow("Shift_JIS ﾃｽﾄ") << QByteArray::fromHex("c3bdc4") << QStringLiteral("ﾃｽﾄ") << Encoding::ShiftJis;
-    QTest::newRow("Shift_JIS ｶｲｷﾞ") << QByteArray::fromHex("b6b2b7de") << QStringLiteral("ｶｲｷﾞ")
-                                    << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS ｶｲｷﾞ") << QByteArray::fromHex("b6b2b7de") << QStringLiteral("ｶｲｷﾞ") << Encoding::ShiftJis;
     // Valid UTF-8 as well (½ā B).
     QTest::newRow("Shift_JIS ﾃｽﾄ。") << QByteArray::fromHex("c3bdc48142") << QStringLiteral("ﾃｽﾄ。")
                                      << Encoding::ShiftJis;
     // Half-width katakana bound to the kana before them (ｰ, small kana, ﾝ, sound
     // marks): not the two kanji the same bytes are in EUC-JP.
-    QTest::newRow("Shift_JIS ｺｰﾋｰ (not 紺飽)") << QByteArray::fromHex("bab0cbb0") << QStringLiteral("ｺｰﾋｰ")
-                                            << Encoding::ShiftJis;
-    QTest::newRow("Shift_JIS ｼｮｳﾕ (not 汐閣)") << QByteArray::fromHex("bcaeb3d5") << QStringLiteral("ｼｮｳﾕ")
-                                            << Encoding::ShiftJis;
-    QTest::newRow("Shift_JIS ｺﾞﾊﾝ (not 剤保)") << QByteArray::fromHex("badecadd") << QStringLiteral("ｺﾞﾊﾝ")
-                                            << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS ｺｰﾋｰ (not 紺飽)")
+        << QByteArray::fromHex("bab0cbb0") << QStringLiteral("ｺｰﾋｰ") << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS ｼｮｳﾕ (not 汐閣)")
+        << QByteArray::fromHex("bcaeb3d5") << QStringLiteral("ｼｮｳﾕ") << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS ｺﾞﾊﾝ (not 剤保)")
+        << QByteArray::fromHex("badecadd") << QStringLiteral("ｺﾞﾊﾝ") << Encoding::ShiftJis;
     // Digits are ASCII, not CJK signs in UTF-16.
     QTest::newRow("ASCII 1000 (not 〱〰)") << QByteArray("1000") << QStringLiteral("1000") << Encoding::Utf8;
     QTest::newRow("ASCII 2020 (not 〲〲)") << QByteArray("2020") << QStringLiteral("2020") << Encoding::Utf8;
     QTest::newRow("UTF-8 café") << QByteArray("caf\xC3\xA9") << QStringLiteral("café") << Encoding::Utf8;
-    QTest::newRow("UTF-8 ¥100") << QByteArray("\xC2\xA5" "100") << QStringLiteral("¥100") << Encoding::Utf8;
+    QTest::newRow("UTF-8 ¥100") << QByteArray(
+        "\xC2\xA5"
+        "100") << QStringLiteral("¥100")
+                                << Encoding::Utf8;
     // Shift_JIS-2004, EUC-JIS-2004 and eucJP-ms: 﨑 and 髙 where CP932 and EUC-JP have no code.
-    QTest::newRow("Shift_JIS-2004 山﨑さん") << QByteArray::fromHex("8e52 9892 82b3 82f1") << QStringLiteral("山﨑さん")
-                                          << Encoding::ShiftJis;
-    QTest::newRow("EUC-JIS-2004 山﨑さん") << QByteArray::fromHex("bbb3 cff2 a4b5 a4f3") << QStringLiteral("山﨑さん")
-                                        << Encoding::EucJp;
+    QTest::newRow("Shift_JIS-2004 山﨑さん")
+        << QByteArray::fromHex("8e52 9892 82b3 82f1") << QStringLiteral("山﨑さん") << Encoding::ShiftJis;
+    QTest::newRow("EUC-JIS-2004 山﨑さん")
+        << QByteArray::fromHex("bbb3 cff2 a4b5 a4f3") << QStringLiteral("山﨑さん") << Encoding::EucJp;
     QTest::newRow("eucJP-ms 髙橋さん") << QByteArray::fromHex("8ff4fb b6b6 a4b5 a4f3") << QStringLiteral("髙橋さん")
-                                     << Encoding::EucJp;
-    QTest::newRow("EUC-JP ①②③") << QByteArray::fromHex("ada1 ada2 ada3") << QStringLiteral("①②③")
-                                 << Encoding::EucJp;
+                                       << Encoding::EucJp;
+    QTest::newRow("EUC-JP ①②③") << QByteArray::fromHex("ada1 ada2 ada3") << QStringLiteral("①②③") << Encoding::EucJp;
     QTest::newRow("ISO-2022-JP 会議") << QByteArray::fromHex("1b2442 3271 3544 1b2842") << QStringLiteral("会議")
                                       << Encoding::Iso2022Jp;
-    QTest::newRow("UTF-16LE without BOM 会議") << Utf16(QStringLiteral("会議"), Encoding::Utf16LE)
-                                              << QStringLiteral("会議") << Encoding::Utf16LEBare;
+    QTest::newRow("UTF-16LE without BOM 会議")
+        << Utf16(QStringLiteral("会議"), Encoding::Utf16LE) << QStringLiteral("会議") << Encoding::Utf16LEBare;
     // Kanji of JIS level 1 without ASCII: broken UTF-8 otherwise.
-    QTest::newRow("UTF-16LE without BOM 布団") << Utf16(QStringLiteral("布団"), Encoding::Utf16LE)
-                                              << QStringLiteral("布団") << Encoding::Utf16LEBare;
-    QTest::newRow("UTF-16BE without BOM 送迎") << Utf16(QStringLiteral("送迎"), Encoding::Utf16BE)
-                                              << QStringLiteral("送迎") << Encoding::Utf16BEBare;
+    QTest::newRow("UTF-16LE without BOM 布団")
+        << Utf16(QStringLiteral("布団"), Encoding::Utf16LE) << QStringLiteral("布団") << Encoding::Utf16LEBare;
+    QTest::newRow("UTF-16BE without BOM 送迎")
+        << Utf16(QStringLiteral("送迎"), Encoding::Utf16BE) << QStringLiteral("送迎") << Encoding::Utf16BEBare;
     QTest::newRow("UTF-16BE without BOM, memo") << Utf16(QStringLiteral("買い物\r\n牛乳"), Encoding::Utf16BE)
-                                               << QStringLiteral("買い物\n牛乳") << Encoding::Utf16BEBare;
+                                                << QStringLiteral("買い物\n牛乳") << Encoding::Utf16BEBare;
 }
 
 void TestBoardCodec::shortNotes()
@@ -570,8 +576,8 @@ void TestBoardCodec::charactersNotHeld_data()
     QTest::newRow("twins are held") << QStringLiteral("〜−‖—¢£¬～－∥―￠￡￢") << Encoding::EucJp << QString();
     QTest::newRow("emoji, each once, three at most")
         << QStringLiteral("予定😀ok😀한¥🍣🍺") << Encoding::ShiftJis << QStringLiteral("😀한¥");
-    QTest::newRow("half-width katakana in ISO-2022-JP") << QStringLiteral("ﾃｽﾄ") << Encoding::Iso2022Jp
-                                                         << QStringLiteral("ﾃｽﾄ");
+    QTest::newRow("half-width katakana in ISO-2022-JP")
+        << QStringLiteral("ﾃｽﾄ") << Encoding::Iso2022Jp << QStringLiteral("ﾃｽﾄ");
     QTest::newRow("UTF-16 holds everything") << QStringLiteral("😀") << Encoding::Utf16LEBare << QString();
 }
 

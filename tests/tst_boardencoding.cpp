@@ -1,10 +1,10 @@
 // The note keeps its encoding when the user types into it, and a save that
 // would have to change it asks first. The real window on real files: keys
 // typed into the memo, Ctrl+S pressed, board.txt read byte for byte.
-#include "note/BoardFile.h"
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "board/MemoText.h"
+#include "note/BoardFile.h"
 #include "support/BoardWindowFixture.h"
 #include "support/TypeText.h"
 
@@ -109,21 +109,21 @@ void TestBoardEncoding::typingKeepsTheEncoding_data()
                                        << eucText + QStringLiteral("～");
     QTest::newRow("EUC-JP, minus") << euc << QStringLiteral("−5") << QByteArray::fromHex("a1dd35")
                                    << eucText + QStringLiteral("－5");
-    QTest::newRow("EUC-JP, dash and not sign") << euc << QStringLiteral("—¬") << QByteArray::fromHex("a1bda2cc")
-                                               << eucText + QStringLiteral("―￢");
+    QTest::newRow("EUC-JP, dash and not sign")
+        << euc << QStringLiteral("—¬") << QByteArray::fromHex("a1bda2cc") << eucText + QStringLiteral("―￢");
     const QByteArray halfWidth = Fixture("eucjp-halfwidth.txt");
     const QString halfWidthText = QStringLiteral("ｱｼﾀ 10ｼﾞ ｶｲｷﾞ\nﾖﾛｼｸ ｵﾈｶﾞｲｼﾏｽ｡");
-    QTest::newRow("EUC-JP half-width, x") << halfWidth << QStringLiteral("x") << QByteArray("x")
-                                          << halfWidthText + QStringLiteral("x");
-    QTest::newRow("EUC-JP half-width, 。") << halfWidth << QStringLiteral("。") << QByteArray::fromHex("a1a3")
-                                           << halfWidthText + QStringLiteral("。");
+    QTest::newRow("EUC-JP half-width, x")
+        << halfWidth << QStringLiteral("x") << QByteArray("x") << halfWidthText + QStringLiteral("x");
+    QTest::newRow("EUC-JP half-width, 。")
+        << halfWidth << QStringLiteral("。") << QByteArray::fromHex("a1a3") << halfWidthText + QStringLiteral("。");
     QTest::newRow("Shift_JIS ﾃｽﾄ, 。") << QByteArray::fromHex("c3bdc4") << QStringLiteral("。")
                                        << QByteArray::fromHex("8142") << QStringLiteral("ﾃｽﾄ。");
     QTest::newRow("Shift_JIS, wave dash") << Fixture("shiftjis-20.txt") << QStringLiteral("〜")
                                           << QByteArray::fromHex("8160") << eucText + QStringLiteral("～");
-    QTest::newRow("ISO-2022-JP, kanji and minus") << Fixture("iso2022jp-20.txt") << QStringLiteral("済−")
-                                                  << QByteArray::fromHex("1b2442 3a51 215d 1b2842")
-                                                  << eucText + QStringLiteral("済－");
+    QTest::newRow("ISO-2022-JP, kanji and minus")
+        << Fixture("iso2022jp-20.txt") << QStringLiteral("済−") << QByteArray::fromHex("1b2442 3a51 215d 1b2842")
+        << eucText + QStringLiteral("済－");
     QTest::newRow("UTF-16LE without BOM, emoji") << Fixture("utf16le-bare.txt") << QStringLiteral("😀")
                                                  << QByteArray::fromHex("3dd8 00de") << eucText + QStringLiteral("😀");
 }
@@ -154,11 +154,10 @@ void TestBoardEncoding::characterTheEncodingLacksAsks_data()
     const QByteArray shiftJis = Fixture("shiftjis-20.txt");
     for (const int answer : {int(Prompts::IDNO), int(Prompts::IDYES)}) {
         const char *word = answer == Prompts::IDNO ? "No" : "Yes";
-        QTest::addRow("EUC-JP, emoji, %s", word) << euc << QStringLiteral("😀") << QStringLiteral("😀")
-                                                  << QStringLiteral("EUC-JP") << answer;
+        QTest::addRow("EUC-JP, emoji, %s", word)
+            << euc << QStringLiteral("😀") << QStringLiteral("😀") << QStringLiteral("EUC-JP") << answer;
         QTest::addRow("Shift_JIS, three of four, %s", word)
-            << shiftJis << QStringLiteral("〜😀한¥🍣") << QStringLiteral("😀한¥") << QStringLiteral("Shift_JIS")
-            << answer;
+            << shiftJis << QStringLiteral("〜😀한¥🍣") << QStringLiteral("😀한¥") << QStringLiteral("Shift_JIS") << answer;
         QTest::addRow("ISO-2022-JP, half-width katakana, %s", word)
             << Fixture("iso2022jp-20.txt") << QStringLiteral("ﾃｽﾄ") << QStringLiteral("ﾃｽﾄ")
             << QStringLiteral("ISO-2022-JP") << answer;
@@ -264,7 +263,8 @@ void TestBoardEncoding::asciiThatMayBeUtf16()
     const QStringList texts = m_board.prompter->texts();
     QCOMPARE(texts.size(), told ? 1 : 0);
     if (told)
-        QVERIFY2(texts.first().contains(QStringLiteral("確かには判別できません")) && texts.first().contains(QStringLiteral("UTF-8")),
+        QVERIFY2(texts.first().contains(QStringLiteral("確かには判別できません"))
+                     && texts.first().contains(QStringLiteral("UTF-8")),
                  qPrintable(texts.first()));
     QTest::keyClick(form.MainMemo, Qt::Key_Return);
     QVERIFY(form.isEditMode());

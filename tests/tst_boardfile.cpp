@@ -78,7 +78,7 @@ public:
     bool isActive() const { return m_ok; }
 
 private:
-    rlimit m_previous {};
+    rlimit m_previous{};
     void (*m_previousHandler)(int) = SIG_DFL;
     bool m_ok = false;
 };
@@ -155,8 +155,7 @@ void TestBoardFile::lineBreaks_data()
                            << QByteArray("a\r\nb\r\nc\r\nd\r\n\r\ne");
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringLiteral("a\n\nb") << QByteArray("a\r\n\r\nb");
     QTest::newRow("LF CR") << QByteArray("a\n\rb") << QStringLiteral("a\n\nb") << QByteArray("a\r\n\r\nb");
-    QTest::newRow("breaks only") << QByteArray("\n\r\n\r") << QStringLiteral("\n\n\n")
-                                 << QByteArray("\r\n\r\n\r\n");
+    QTest::newRow("breaks only") << QByteArray("\n\r\n\r") << QStringLiteral("\n\n\n") << QByteArray("\r\n\r\n\r\n");
     QTest::newRow("Japanese, lone LF") << QStringLiteral("お知らせ\n予定\n").toUtf8()
                                        << QStringLiteral("お知らせ\n予定\n")
                                        << QStringLiteral("お知らせ\r\n予定\r\n").toUtf8();
@@ -220,20 +219,19 @@ void TestBoardFile::decodes_data()
                                     << QStringLiteral("予定\n") << Encoding::Utf8Bom;
     QTest::newRow("Shift_JIS") << kOshirase + "\r\n" + kHyouji << QStringLiteral("お知らせ\n表示")
                                << Encoding::ShiftJis;
-    QTest::newRow("Shift_JIS, second byte 0x5C") << kSoNou + "\\~" << QStringLiteral("ソ能\\~")
-                                                 << Encoding::ShiftJis;
-    QTest::newRow("Shift_JIS, half-width katakana") << QByteArray::fromHex("b1b2b3") << QStringLiteral("ｱｲｳ")
-                                                    << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS, second byte 0x5C") << kSoNou + "\\~" << QStringLiteral("ソ能\\~") << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS, half-width katakana")
+        << QByteArray::fromHex("b1b2b3") << QStringLiteral("ｱｲｳ") << Encoding::ShiftJis;
     QTest::newRow("Shift_JIS, lone LF") << kOshirase + "\n" + kHyouji << QStringLiteral("お知らせ\n表示")
                                         << Encoding::ShiftJis;
     // 纊 has two codes (ED 40 and FA 5C); either way it is the same character.
-    QTest::newRow("Shift_JIS, NEC-selected IBM extension") << QByteArray::fromHex("ed40") << QStringLiteral("纊")
-                                                           << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS, NEC-selected IBM extension")
+        << QByteArray::fromHex("ed40") << QStringLiteral("纊") << Encoding::ShiftJis;
     QTest::newRow("cut at NUL") << QByteArray("abc\0def", 7) << QStringLiteral("abc") << Encoding::Utf8;
     QTest::newRow("NUL first") << QByteArray("\0abc", 4) << QString() << Encoding::Utf8;
     // The bad byte after the NUL is never looked at.
-    QTest::newRow("Shift_JIS cut at NUL") << kOshirase + QByteArray("\0\xFF", 2) << QStringLiteral("お知らせ")
-                                          << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS cut at NUL")
+        << kOshirase + QByteArray("\0\xFF", 2) << QStringLiteral("お知らせ") << Encoding::ShiftJis;
 }
 
 void TestBoardFile::decodes()
@@ -261,8 +259,8 @@ void TestBoardFile::invalidBytes_data()
     QTest::newRow("lead byte cut off") << QByteArray("ok ") + kOshirase + QByteArray::fromHex("82")
                                        << QStringLiteral("ok お知らせ") << QString() << Encoding::ShiftJis;
     // A byte-order mark says UTF-8, though the rest would be Shift_JIS.
-    QTest::newRow("BOM, then Shift_JIS") << QByteArray("\xEF\xBB\xBFok ") + kOshirase + " end"
-                                         << QStringLiteral("ok ") << QStringLiteral(" end") << Encoding::Utf8Bom;
+    QTest::newRow("BOM, then Shift_JIS") << QByteArray("\xEF\xBB\xBFok ") + kOshirase + " end" << QStringLiteral("ok ")
+                                         << QStringLiteral(" end") << Encoding::Utf8Bom;
 }
 
 void TestBoardFile::invalidBytes()
@@ -288,22 +286,22 @@ void TestBoardFile::encodes_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Encoding>("used");
 
-    QTest::newRow("UTF-8 asked, Shift_JIS could hold it") << QStringLiteral("お知らせ") << Encoding::Utf8
-                                                          << QStringLiteral("お知らせ").toUtf8() << Encoding::Utf8;
-    QTest::newRow("Shift_JIS asked and fits") << QStringLiteral("お知らせ\n表示") << Encoding::ShiftJis
-                                              << kOshirase + "\r\n" + kHyouji << Encoding::ShiftJis;
+    QTest::newRow("UTF-8 asked, Shift_JIS could hold it")
+        << QStringLiteral("お知らせ") << Encoding::Utf8 << QStringLiteral("お知らせ").toUtf8() << Encoding::Utf8;
+    QTest::newRow("Shift_JIS asked and fits")
+        << QStringLiteral("お知らせ\n表示") << Encoding::ShiftJis << kOshirase + "\r\n" + kHyouji << Encoding::ShiftJis;
     // The same bytes in both: the note keeps its encoding.
-    QTest::newRow("Shift_JIS asked, ASCII") << QStringLiteral("a\nb") << Encoding::ShiftJis
-                                            << QByteArray("a\r\nb") << Encoding::ShiftJis;
-    QTest::newRow("fullwidth tilde fits Shift_JIS") << QStringLiteral("～") << Encoding::ShiftJis
-                                                    << QByteArray::fromHex("8160") << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS asked, ASCII")
+        << QStringLiteral("a\nb") << Encoding::ShiftJis << QByteArray("a\r\nb") << Encoding::ShiftJis;
+    QTest::newRow("fullwidth tilde fits Shift_JIS")
+        << QStringLiteral("～") << Encoding::ShiftJis << QByteArray::fromHex("8160") << Encoding::ShiftJis;
     // What Linux input methods type for the wave dash takes the code Shift_JIS has for it.
-    QTest::newRow("wave dash takes the code of its twin") << QStringLiteral("〜") << Encoding::ShiftJis
-                                                          << QByteArray::fromHex("8160") << Encoding::ShiftJis;
+    QTest::newRow("wave dash takes the code of its twin")
+        << QStringLiteral("〜") << Encoding::ShiftJis << QByteArray::fromHex("8160") << Encoding::ShiftJis;
     QTest::newRow("yen sign does not") << QStringLiteral("¥100") << Encoding::ShiftJis
                                        << QStringLiteral("¥100").toUtf8() << Encoding::Utf8;
-    QTest::newRow("emoji does not") << QStringLiteral("予定😀") << Encoding::ShiftJis
-                                    << QStringLiteral("予定😀").toUtf8() << Encoding::Utf8;
+    QTest::newRow("emoji does not") << QStringLiteral("予定😀") << Encoding::ShiftJis << QStringLiteral("予定😀").toUtf8()
+                                    << Encoding::Utf8;
 }
 
 void TestBoardFile::encodes()
@@ -325,8 +323,8 @@ void TestBoardFile::shiftJisRoundTrip_data()
 
     QTest::newRow("final CR LF") << kOshirase + "\r\n" + kHyouji + "\r\n";
     QTest::newRow("no final break") << kOshirase + "\r\n" + kHyouji;
-    QTest::newRow("second bytes 0x5C, ASCII, half-width") << kSoNou + "\\ ~ abc " + QByteArray::fromHex("b1b2b3")
-                                                               + "\r\n\r\n" + kHyouji;
+    QTest::newRow("second bytes 0x5C, ASCII, half-width")
+        << kSoNou + "\\ ~ abc " + QByteArray::fromHex("b1b2b3") + "\r\n\r\n" + kHyouji;
 }
 
 void TestBoardFile::shiftJisRoundTrip()
@@ -370,7 +368,8 @@ void TestBoardFile::textShiftJisCannotHoldSavedAsUtf8()
 
     const QString edited = loaded.text + added + QStringLiteral("\n表");
     QCOMPARE(BoardFile::Save(edited, loaded), Encoding::Utf8);
-    QCOMPARE(m_folder->readFile(kName), (QStringLiteral("お知らせ\r\n表示\r\n") + added + QStringLiteral("\r\n表")).toUtf8());
+    QCOMPARE(m_folder->readFile(kName),
+             (QStringLiteral("お知らせ\r\n表示\r\n") + added + QStringLiteral("\r\n表")).toUtf8());
 
     const BoardFile::Content reloaded = BoardFile::Load();
     QCOMPARE(reloaded.text, edited);
@@ -438,9 +437,9 @@ void TestBoardFile::directoryNamedBoardTxt()
 
     QVERIFY(QFileInfo(kName).isDir());
     QCOMPARE(QDir(kName).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList { QStringLiteral("inside.txt") });
+             QStringList{QStringLiteral("inside.txt")});
     QCOMPARE(m_folder->readFile(kName + QStringLiteral("/inside.txt")), QByteArray("kept"));
-    QCOMPARE(FolderEntries(), QStringList { kName });
+    QCOMPARE(FolderEntries(), QStringList{kName});
 }
 
 void TestBoardFile::fifoNamedBoardTxt()
@@ -466,10 +465,11 @@ void TestBoardFile::fifoNamedBoardTxt()
     const auto saveError = ErrorOf([] { SaveAsTheWindow(QStringLiteral("note")); });
     QVERIFY(saveError);
     QVERIFY2(saveError->contains(kName), qPrintable(*saveError));
-    struct stat status {};
+    struct stat status
+    {};
     QCOMPARE(::lstat(QFile::encodeName(kName).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
-    QCOMPARE(FolderEntries(), QStringList { kName });
+    QCOMPARE(FolderEntries(), QStringList{kName});
 }
 
 void TestBoardFile::tooLarge_data()
@@ -533,7 +533,7 @@ void TestBoardFile::failedSaveKeepsOldFile()
     QVERIFY(error);
     QVERIFY2(error->contains(kName), qPrintable(*error));
     QCOMPARE(m_folder->readFile(kName), old);
-    QCOMPARE(FolderEntries(), QStringList { kName });
+    QCOMPARE(FolderEntries(), QStringList{kName});
 
     // With the limit gone the same save goes through, in the old note's encoding.
     QCOMPARE(SaveAsTheWindow(text), Encoding::ShiftJis);
@@ -591,8 +591,7 @@ void TestBoardFile::stillAs()
 
     switch (since) {
     case Since::Nothing:
-    case Since::Settled:
-        break;
+    case Since::Settled: break;
     case Since::RewrittenSameSize: {
         QFile file(QStringLiteral("board.txt"));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -607,14 +606,9 @@ void TestBoardFile::stillAs()
         m_folder->writeFile(QStringLiteral("other.txt"), "note");
         QVERIFY(::rename("other.txt", "board.txt") == 0);
         break;
-    case Since::Removed:
-        QVERIFY(QFile::remove(QStringLiteral("board.txt")));
-        break;
-    case Since::Created:
-        m_folder->writeFile(QStringLiteral("board.txt"), "note");
-        break;
-    default:
-        QFAIL(UnknownRow("since", QString::number(int(since))).constData());
+    case Since::Removed: QVERIFY(QFile::remove(QStringLiteral("board.txt"))); break;
+    case Since::Created: m_folder->writeFile(QStringLiteral("board.txt"), "note"); break;
+    default: QFAIL(UnknownRow("since", QString::number(int(since))).constData());
     }
     QCOMPARE(BoardFile::StillAs(snapshot), still);
 }
@@ -636,7 +630,7 @@ void TestBoardFile::saveAndDeleteStopWhenTold()
     QCOMPARE(entriesWhenAsked.size(), 2);
     entriesWhenAsked.removeOne(QStringLiteral("board.txt"));
     QVERIFY(entriesWhenAsked.value(0).startsWith(QStringLiteral("board.txt.")));
-    QVERIFY(!QFile::exists(entriesWhenAsked.value(0)));   // and removed when told No
+    QVERIFY(!QFile::exists(entriesWhenAsked.value(0))); // and removed when told No
     QCOMPARE(m_folder->readFile(QStringLiteral("board.txt")), QByteArray("old"));
     QCOMPARE(FolderEntries(), QStringList{QStringLiteral("board.txt")});
 

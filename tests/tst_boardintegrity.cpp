@@ -2,10 +2,10 @@
 // the user saw and typed: saves over notes that failed to load, notes changed
 // or removed by other programs, two windows on one note, untouched notes, the
 // size limits both ways, and a delete that fails. The real window on real files.
-#include "note/BoardFile.h"
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "board/MemoText.h"
+#include "note/BoardFile.h"
 #include "platform/NoteriaError.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
@@ -92,20 +92,11 @@ void Change(Behind how, const QByteArray &bytes)
 {
     switch (how) {
     case Behind::RewrittenInPlace:
-    case Behind::Created:
-        WriteInPlace(bytes);
-        break;
-    case Behind::RenamedOver:
-        WriteByRename(bytes);
-        break;
-    case Behind::OtherProcess:
-        WriteFromOtherProcess(bytes);
-        break;
-    case Behind::Deleted:
-        QVERIFY(QFile::remove(kBoard));
-        break;
-    default:
-        QFAIL(UnknownRow("how", QString::number(int(how))).constData());
+    case Behind::Created: WriteInPlace(bytes); break;
+    case Behind::RenamedOver: WriteByRename(bytes); break;
+    case Behind::OtherProcess: WriteFromOtherProcess(bytes); break;
+    case Behind::Deleted: QVERIFY(QFile::remove(kBoard)); break;
+    default: QFAIL(UnknownRow("how", QString::number(int(how))).constData());
     }
 }
 
@@ -158,8 +149,7 @@ QByteArray Serialize(const ChildState &s)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << s.unshareFailed << s.editMode << s.trashEnabled << s.memoText << s.reports << s.questions
-        << s.questionFlags;
+    out << s.unshareFailed << s.editMode << s.trashEnabled << s.memoText << s.reports << s.questions << s.questionFlags;
     return bytes;
 }
 
@@ -167,8 +157,7 @@ ChildState Deserialize(const QByteArray &bytes)
 {
     ChildState s;
     QDataStream in(bytes);
-    in >> s.unshareFailed >> s.editMode >> s.trashEnabled >> s.memoText >> s.reports >> s.questions
-        >> s.questionFlags;
+    in >> s.unshareFailed >> s.editMode >> s.trashEnabled >> s.memoText >> s.reports >> s.questions >> s.questionFlags;
     return s;
 }
 
@@ -193,7 +182,7 @@ QByteArray RunChild(const QStringList &arguments)
         TypeOver(form, QStringLiteral("新しいメモ"));
         QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     } else {
-        prompter.answer(Prompts::IDYES);   // the delete's own question
+        prompter.answer(Prompts::IDYES); // the delete's own question
         QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
     }
     state.editMode = form.isEditMode();
@@ -299,21 +288,16 @@ void TestBoardIntegrity::makeFailedLoad(FailedLoad kind)
         m_board.folder->writeFile(kBoard, QStringLiteral("読めないメモ").toUtf8());
         QVERIFY(::chmod("board.txt", 0) == 0);
         break;
-    case FailedLoad::Fifo:
-        QVERIFY(::mkfifo("board.txt", 0600) == 0);
-        break;
-    case FailedLoad::Directory:
-        QVERIFY(QDir().mkdir(kBoard));
-        break;
-    default:
-        QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
+    case FailedLoad::Fifo: QVERIFY(::mkfifo("board.txt", 0600) == 0); break;
+    case FailedLoad::Directory: QVERIFY(QDir().mkdir(kBoard)); break;
+    default: QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
     }
 }
 
 void TestBoardIntegrity::saveAfterFailedLoad_data()
 {
     QTest::addColumn<FailedLoad>("kind");
-    QTest::addColumn<bool>("asked");      // false: the save is refused outright
+    QTest::addColumn<bool>("asked"); // false: the save is refused outright
     QTest::addColumn<int>("answer");
 
     QTest::newRow("too large, No") << FailedLoad::TooLarge << true << int(Prompts::IDNO);
@@ -331,7 +315,8 @@ void TestBoardIntegrity::saveAfterFailedLoad()
     QFETCH(bool, asked);
     QFETCH(int, answer);
     makeFailedLoad(kind);
-    struct stat before {};
+    struct stat before
+    {};
     QCOMPARE(::lstat("board.txt", &before), 0);
     const QByteArray old = asked ? ReadBoard() : QByteArray();
 
@@ -345,7 +330,8 @@ void TestBoardIntegrity::saveAfterFailedLoad()
     m_board.prompter->answer(answer);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
 
-    struct stat after {};
+    struct stat after
+    {};
     QCOMPARE(::lstat("board.txt", &after), 0);
     if (!asked) {
         // Nothing but a regular file is ever written over.
@@ -362,7 +348,8 @@ void TestBoardIntegrity::saveAfterFailedLoad()
     const auto questions = OverwriteQuestions(*m_board.prompter);
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().flags, kAskNoDefault);
-    QVERIFY2(questions.first().text.contains(kBoard) && questions.first().text.contains(QStringLiteral("読み込めなかった")),
+    QVERIFY2(questions.first().text.contains(kBoard)
+                 && questions.first().text.contains(QStringLiteral("読み込めなかった")),
              qPrintable(questions.first().text));
     if (answer == Prompts::IDNO) {
         QCOMPARE(ReadBoard(), old);
@@ -392,8 +379,9 @@ void TestBoardIntegrity::saveAfterUnreadableLoad()
     // Yes gets as far as the writing, which the folder then refuses.
     QVERIFY(::chmod(QFile::encodeName(m_board.folder->path()).constData(), 0555) == 0);
     const ChildOutcome outcome = RunTestChild({QStringLiteral("save"), answer});
-    QVERIFY2(!outcome.timedOut && outcome.exited && outcome.exitCode == 0,
-             qPrintable(QStringLiteral("child ended with code %1, signal %2").arg(outcome.exitCode).arg(outcome.signal)));
+    QVERIFY2(
+        !outcome.timedOut && outcome.exited && outcome.exitCode == 0,
+        qPrintable(QStringLiteral("child ended with code %1, signal %2").arg(outcome.exitCode).arg(outcome.signal)));
     const ChildState state = Deserialize(outcome.reply);
     if (state.unshareFailed)
         QSKIP("no user namespace here: nothing is unreadable to root");
@@ -453,7 +441,7 @@ void TestBoardIntegrity::nearLimitLfNote()
 void TestBoardIntegrity::memoFollowsFileInDisplayMode_data()
 {
     QTest::addColumn<Behind>("how");
-    QTest::addColumn<QByteArray>("before");   // empty: no file at start
+    QTest::addColumn<QByteArray>("before"); // empty: no file at start
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<QString>("shown");
 
@@ -562,8 +550,7 @@ void TestBoardIntegrity::watchFollowsReplacedFile()
         QTest::qWait(500);
         m_board.folder->writeFile(QStringLiteral("notes/real.txt"), QStringLiteral("二つ目のメモ").toUtf8());
         break;
-    default:
-        QFAIL(UnknownRow("how", QString::number(int(how))).constData());
+    default: QFAIL(UnknownRow("how", QString::number(int(how))).constData());
     }
     QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("二つ目のメモ"), 5000);
 
@@ -615,8 +602,7 @@ void TestBoardIntegrity::unshowableChangeToldOnce()
             QVERIFY(QFile::remove(kBoard));
             QVERIFY(::mkfifo("board.txt", 0600 - round * 0200) == 0);
             break;
-        default:
-            QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
+        default: QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
         }
     };
     makeUnshowable(0);
@@ -658,11 +644,12 @@ void TestBoardIntegrity::saveAsksWhenFileChangedBehind_data()
 {
     QTest::addColumn<Behind>("how");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("said");   // in the question
+    QTest::addColumn<QString>("said"); // in the question
 
     for (const int answer : {int(Prompts::IDNO), int(Prompts::IDYES)}) {
         const char *word = answer == Prompts::IDNO ? "No" : "Yes";
-        QTest::addRow("rewritten in place, %s", word) << Behind::RewrittenInPlace << answer << QStringLiteral("書き換え");
+        QTest::addRow("rewritten in place, %s", word)
+            << Behind::RewrittenInPlace << answer << QStringLiteral("書き換え");
         QTest::addRow("renamed over, %s", word) << Behind::RenamedOver << answer << QStringLiteral("書き換え");
         QTest::addRow("another process, %s", word) << Behind::OtherProcess << answer << QStringLiteral("書き換え");
         QTest::addRow("deleted, %s", word) << Behind::Deleted << answer << QStringLiteral("削除");
@@ -708,12 +695,13 @@ void TestBoardIntegrity::saveAsksWhenFileChangedBehind()
 void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave_data()
 {
     QTest::addColumn<Encoding>("encoding");
-    QTest::addColumn<bool>("inPlace");   // else renamed over
+    QTest::addColumn<bool>("inPlace"); // else renamed over
     QTest::addColumn<int>("answer");
 
-    const QList<std::pair<const char *, Encoding>> encodings{
-        {"UTF-8", Encoding::Utf8}, {"UTF-16LE", Encoding::Utf16LE}, {"Shift_JIS", Encoding::ShiftJis},
-        {"EUC-JP", Encoding::EucJp}};
+    const QList<std::pair<const char *, Encoding>> encodings{{"UTF-8", Encoding::Utf8},
+                                                             {"UTF-16LE", Encoding::Utf16LE},
+                                                             {"Shift_JIS", Encoding::ShiftJis},
+                                                             {"EUC-JP", Encoding::EucJp}};
     for (const auto &[name, encoding] : encodings) {
         QTest::addRow("%s, renamed over, No", name) << encoding << false << int(Prompts::IDNO);
         QTest::addRow("%s, written in place, No", name) << encoding << true << int(Prompts::IDNO);
@@ -727,7 +715,8 @@ void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave()
     QFETCH(bool, inPlace);
     QFETCH(int, answer);
     // Nearly as large as a note may be: its encoding and checking take long.
-    const QString line = QStringLiteral("今日の予定：十時から会議、資料は共有フォルダーにあります。昼は社食、午後は来客対応と報告書の仕上げ。\n");
+    const QString line = QStringLiteral(
+        "今日の予定：十時から会議、資料は共有フォルダーにあります。昼は社食、午後は来客対応と報告書の仕上げ。\n");
     const qsizetype lineBytes = BoardFile::Encode(line, encoding).size();
     const QString note = line.repeated((BoardFile::MaxBytes - 64 * 1024) / lineBytes);
     Encoding used = Encoding::Utf8;
@@ -786,11 +775,12 @@ void TestBoardIntegrity::deleteAsksWhenFileChangedBehind_data()
 {
     QTest::addColumn<Behind>("how");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("said");   // in the question
+    QTest::addColumn<QString>("said"); // in the question
 
     for (const int answer : {int(Prompts::IDNO), int(Prompts::IDYES)}) {
         const char *word = answer == Prompts::IDNO ? "No" : "Yes";
-        QTest::addRow("rewritten in place, %s", word) << Behind::RewrittenInPlace << answer << QStringLiteral("書き換え");
+        QTest::addRow("rewritten in place, %s", word)
+            << Behind::RewrittenInPlace << answer << QStringLiteral("書き換え");
         QTest::addRow("renamed over, %s", word) << Behind::RenamedOver << answer << QStringLiteral("書き換え");
         QTest::addRow("deleted, %s", word) << Behind::Deleted << answer << QStringLiteral("削除されて");
         QTest::addRow("created, %s", word) << Behind::Created << answer << QStringLiteral("作られて");
@@ -814,7 +804,7 @@ void TestBoardIntegrity::deleteAsksWhenFileChangedBehind()
     const QByteArray theirs = how == Behind::Deleted ? QByteArray() : other;
 
     m_board.prompter->answer(answer);
-    m_board.prompter->answer(Prompts::IDYES);   // the delete's own question
+    m_board.prompter->answer(Prompts::IDYES); // the delete's own question
     // The menu entry: the button is off when there was no note to delete.
     form.BoardDelete->trigger();
 
@@ -1019,7 +1009,7 @@ void TestBoardIntegrity::lossyNoteToldOnceAndSaveAsks()
 
 void TestBoardIntegrity::failedDeleteReported_data()
 {
-    QTest::addColumn<bool>("readOnlyFolder");   // else a folder named board.txt
+    QTest::addColumn<bool>("readOnlyFolder"); // else a folder named board.txt
     QTest::newRow("folder named board.txt") << false;
     QTest::newRow("read-only folder") << true;
 }
@@ -1066,9 +1056,10 @@ void TestBoardIntegrity::limitsNameWhy_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("why");
-    QTest::addColumn<QString>("saveSentence");   // how the refused save begins
+    QTest::addColumn<QString>("saveSentence"); // how the refused save begins
 
-    QTest::newRow("bytes") << QString(BoardFile::MaxBytes / 3 + 1, QChar(0x3042)) + QString(QLatin1Char('\n')).repeated(100)
+    QTest::newRow("bytes") << QString(BoardFile::MaxBytes / 3 + 1, QChar(0x3042))
+            + QString(QLatin1Char('\n')).repeated(100)
                            << QStringLiteral("大きすぎ")
                            << QStringLiteral("メモが大きすぎるため、board.txt に保存できません（8 MB まで）");
     // The last of them begins after the last break.
@@ -1140,7 +1131,8 @@ void TestBoardIntegrity::finalLineBreakStartsNoLine()
         return;
     }
     QVERIFY2(reports.isEmpty(), qPrintable(reports.value(0).text));
-    QCOMPARE(form.MainMemo->document()->blockCount(), note.endsWith('\n') ? BoardFile::MaxLines + 1 : BoardFile::MaxLines);
+    QCOMPARE(form.MainMemo->document()->blockCount(),
+             note.endsWith('\n') ? BoardFile::MaxLines + 1 : BoardFile::MaxLines);
 
     // Saved the same way: edited, the same count of lines goes back.
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);

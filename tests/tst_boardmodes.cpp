@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <sys/resource.h>
 #include <csignal>
+#include <sys/resource.h>
 
 class TestBoardModes : public QObject
 {
@@ -182,7 +182,7 @@ void TestBoardModes::tabAndEnterByMode()
     TMainForm &form = m_board.showFocused();
     QTest::keyClick(form.MainMemo, Qt::Key_Tab);
     QCOMPARE(form.MainMemo->toPlainText(), QStringLiteral("x"));
-    QTest::keyClick(form.MainMemo, Qt::Key_Enter);   // the keypad's Enter too
+    QTest::keyClick(form.MainMemo, Qt::Key_Enter); // the keypad's Enter too
     QVERIFY(form.isEditMode());
     form.MainMemo->moveCursor(QTextCursor::End);
     QTest::keyClick(form.MainMemo, Qt::Key_Tab);
@@ -243,8 +243,9 @@ void TestBoardModes::saveEmptyWarns()
     QVERIFY(!QFile::exists(m_board.folder->filePath(QStringLiteral("board.txt"))));
     QCOMPARE(m_board.prompter->boxes().size(), 1);
     const auto box = m_board.prompter->boxes().first();
-    QCOMPARE(box.text, QStringLiteral("何も入力がない場合は、保存できません。\n"
-                                      "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"));
+    QCOMPARE(box.text,
+             QStringLiteral("何も入力がない場合は、保存できません。\n"
+                            "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"));
     QCOMPARE(box.caption, QStringLiteral("掲示板設置条件不適合"));
     QCOMPARE(box.flags, 0x30u);
 }
@@ -349,13 +350,18 @@ void TestBoardModes::accessKeys_data()
     QTest::addColumn<bool>("editMode");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("outcome");
-    const struct { bool editMode; Qt::Key key; const char *outcome; } rows[] = {
+    const struct
+    {
+        bool editMode;
+        Qt::Key key;
+        const char *outcome;
+    } rows[] = {
         {false, Qt::Key_E, "edit mode"},
         {false, Qt::Key_X, "closed"},
         {false, Qt::Key_S, "TSetForm"},
         {false, Qt::Key_H, "THelpForm"},
         {false, Qt::Key_F, "diary started"},
-        {false, Qt::Key_T, nullptr},   // the countdown item, while it shows its caption
+        {false, Qt::Key_T, nullptr}, // the countdown item, while it shows its caption
         {true, Qt::Key_S, "saved"},
         {true, Qt::Key_C, "display mode"},
         {true, Qt::Key_X, "asked"},
@@ -369,12 +375,13 @@ void TestBoardModes::accessKeys_data()
     // on it; edit mode itself stops a countdown that was shown.
     for (const char *countdown : {"never started", "shown", "stopped"}) {
         for (const auto &row : rows) {
-            const QString outcome = row.outcome ? QString::fromLatin1(row.outcome)
-                                  : QString::fromLatin1(countdown) == u"shown" ? QStringLiteral("countdown stopped")
-                                                                                : QStringLiteral("nothing");
+            const QString outcome = row.outcome              ? QString::fromLatin1(row.outcome)
+                : QString::fromLatin1(countdown) == u"shown" ? QStringLiteral("countdown stopped")
+                                                             : QStringLiteral("nothing");
             const QByteArray name = QByteArray(countdown) + (row.editMode ? ", edit Alt+" : ", display Alt+")
-                                    + QKeySequence(row.key).toString().toLatin1() + ": " + outcome.toLatin1();
-            QTest::newRow(name.constData()) << QString::fromLatin1(countdown) << row.editMode << int(row.key) << outcome;
+                + QKeySequence(row.key).toString().toLatin1() + ": " + outcome.toLatin1();
+            QTest::newRow(name.constData())
+                << QString::fromLatin1(countdown) << row.editMode << int(row.key) << outcome;
         }
     }
 }
@@ -385,7 +392,8 @@ void TestBoardModes::accessKeys()
     QFETCH(bool, editMode);
     QFETCH(int, key);
     QFETCH(QString, outcome);
-    if (!QStringList{QStringLiteral("never started"), QStringLiteral("shown"), QStringLiteral("stopped")}.contains(countdown))
+    if (!QStringList{QStringLiteral("never started"), QStringLiteral("shown"), QStringLiteral("stopped")}.contains(
+            countdown))
         QFAIL(UnknownRow("countdown", countdown).constData());
     m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
     m_board.folder->writeSettingsFile(countdown == u"never started" ? "[General]\nSystemSet=F\n"
@@ -426,11 +434,13 @@ void TestBoardModes::accessKeys()
     else if (outcome == QLatin1String("display mode"))
         QTRY_VERIFY(!form.isEditMode() && form.MainMemo->toPlainText() == QLatin1String("note"));
     else if (outcome == QLatin1String("asked"))
-        QTRY_COMPARE(m_board.prompter->texts(), QStringList{QStringLiteral("掲示板メッセージを全て削除してよろしいですか？")});
+        QTRY_COMPARE(m_board.prompter->texts(),
+                     QStringList{QStringLiteral("掲示板メッセージを全て削除してよろしいですか？")});
     else if (outcome == QLatin1String("date"))
         QTRY_COMPARE(form.MainMemo->toPlainText(), QStringLiteral("*2026年12月14日月曜日note"));
     else if (outcome == QLatin1String("time"))
-        QTRY_COMPARE(form.MainMemo->toPlainText(), QStringLiteral("*08時00分%1秒note").arg(secondsOn, 2, 10, QLatin1Char('0')));
+        QTRY_COMPARE(form.MainMemo->toPlainText(),
+                     QStringLiteral("*08時00分%1秒note").arg(secondsOn, 2, 10, QLatin1Char('0')));
     else if (outcome.startsWith(QLatin1Char('T')))
         QTRY_COMPARE(dialog, outcome);
     else if (outcome == QLatin1String("diary started"))
@@ -466,7 +476,7 @@ void TestBoardModes::escapeAndEnterAfterAMenuClosedWithEscape_data()
         for (const bool save : {false, true}) {
             for (const bool enter : {false, true}) {
                 const QByteArray name = QByteArray(openByClick ? "menu clicked, " : "Alt+B, ")
-                                        + (save ? "save, " : "discard, ") + (enter ? "Enter edits" : "Esc closes");
+                    + (save ? "save, " : "discard, ") + (enter ? "Enter edits" : "Esc closes");
                 QTest::newRow(name.constData()) << openByClick << save << enter;
             }
         }

@@ -14,8 +14,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRawFont>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -51,7 +51,7 @@ struct Caption
 {
     const char *scene;
     const char *widget;
-    const char *overflow;   // why it does not fit in kOverflowFace today; nullptr when it does
+    const char *overflow; // why it does not fit in kOverflowFace today; nullptr when it does
 };
 
 const Caption kCaptions[] = {
@@ -110,7 +110,7 @@ const Caption kCaptions[] = {
 };
 
 // The settings dialog's tabs and buttons show on every page.
-const char *const kScenes[] = {"board, display mode", "board, edit mode", "settings, auto-close page",
+const char *const kScenes[] = {"board, display mode",    "board, edit mode",         "settings, auto-close page",
                                "settings, display page", "settings, insertion page", "about box"};
 
 /// The room a widget's caption is drawn in and the size the caption needs there.
@@ -226,7 +226,10 @@ QString Describe(const QWidget *widget)
 {
     const QRect box = widget->geometry();
     return u"%1 %2,%3 %4x%5"_s.arg(QString::fromLatin1(widget->metaObject()->className()))
-        .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height());
 }
 
 } // namespace
@@ -288,9 +291,9 @@ QWidget *TestCaptions::show(const QString &scene)
         return m_about.get();
     }
     const int page = scene == u"settings dialog" || scene == u"settings, auto-close page" ? 0
-                   : scene == u"settings, display page"    ? 1
-                   : scene == u"settings, insertion page"  ? 2
-                                                           : -1;
+        : scene == u"settings, display page"                                              ? 1
+        : scene == u"settings, insertion page"                                            ? 2
+                                                                                          : -1;
     if (page < 0)
         return nullptr;
     m_settings = std::make_unique<TSetForm>(&form);
@@ -388,12 +391,15 @@ void TestCaptions::captionFitsItsBox()
     const QString measured = u"%1, face %2 %3 px: caption %4x%5 (ink %6x%7) in room %8x%9"_s.arg(Describe(shown))
                                  .arg(QRawFont::fromFont(shown->font()).familyName())
                                  .arg(QFontInfo(shown->font()).pixelSize())
-                                 .arg(fit.needed.width()).arg(fit.needed.height())
-                                 .arg(ink.width()).arg(ink.height())
-                                 .arg(fit.room.width()).arg(fit.room.height());
+                                 .arg(fit.needed.width())
+                                 .arg(fit.needed.height())
+                                 .arg(ink.width())
+                                 .arg(ink.height())
+                                 .arg(fit.room.width())
+                                 .arg(fit.room.height());
     qInfo("%s", qPrintable(measured));
-    const bool overflowFace = QRawFont::fromFont(shown->font()).familyName().compare(
-                                  QLatin1String(kOverflowFace), Qt::CaseInsensitive) == 0;
+    const bool overflowFace =
+        QRawFont::fromFont(shown->font()).familyName().compare(QLatin1String(kOverflowFace), Qt::CaseInsensitive) == 0;
     if (!overflow.isEmpty() && overflowFace)
         QEXPECT_FAIL("", qPrintable(overflow), Continue);
     QVERIFY2(fit.needed.width() <= fit.room.width() && fit.needed.height() <= fit.room.height(), qPrintable(measured));

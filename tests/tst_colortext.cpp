@@ -32,21 +32,20 @@ void TestColorText::identifiersRoundTrip_data()
     QTest::addColumn<uint>("value");
 
     const QList<QPair<const char *, uint>> plain{
-        {"clBlack", 0x00000000u}, {"clMaroon", 0x00000080u}, {"clGreen", 0x00008000u},
-        {"clOlive", 0x00008080u}, {"clNavy", 0x00800000u}, {"clPurple", 0x00800080u},
-        {"clTeal", 0x00808000u}, {"clGray", 0x00808080u}, {"clSilver", 0x00C0C0C0u},
-        {"clRed", 0x000000FFu}, {"clLime", 0x0000FF00u}, {"clYellow", 0x0000FFFFu},
-        {"clBlue", 0x00FF0000u}, {"clFuchsia", 0x00FF00FFu}, {"clAqua", 0x00FFFF00u},
-        {"clWhite", 0x00FFFFFFu}, {"clNone", 0x1FFFFFFFu}};
+        {"clBlack", 0x00000000u},  {"clMaroon", 0x00000080u},  {"clGreen", 0x00008000u}, {"clOlive", 0x00008080u},
+        {"clNavy", 0x00800000u},   {"clPurple", 0x00800080u},  {"clTeal", 0x00808000u},  {"clGray", 0x00808080u},
+        {"clSilver", 0x00C0C0C0u}, {"clRed", 0x000000FFu},     {"clLime", 0x0000FF00u},  {"clYellow", 0x0000FFFFu},
+        {"clBlue", 0x00FF0000u},   {"clFuchsia", 0x00FF00FFu}, {"clAqua", 0x00FFFF00u},  {"clWhite", 0x00FFFFFFu},
+        {"clNone", 0x1FFFFFFFu}};
     for (const auto &[name, value] : plain)
         QTest::newRow(name) << QString::fromLatin1(name) << value;
 
     const char *const systemColours[] = {
-        "clScrollBar", "clBackground", "clActiveCaption", "clInactiveCaption", "clMenu",
-        "clWindow", "clWindowFrame", "clMenuText", "clWindowText", "clCaptionText",
-        "clActiveBorder", "clInactiveBorder", "clAppWorkSpace", "clHighlight", "clHighlightText",
-        "clBtnFace", "clBtnShadow", "clGrayText", "clBtnText", "clInactiveCaptionText",
-        "clBtnHighlight", "cl3DDkShadow", "cl3DLight", "clInfoText", "clInfoBk"};
+        "clScrollBar",    "clBackground",     "clActiveCaption", "clInactiveCaption", "clMenu",
+        "clWindow",       "clWindowFrame",    "clMenuText",      "clWindowText",      "clCaptionText",
+        "clActiveBorder", "clInactiveBorder", "clAppWorkSpace",  "clHighlight",       "clHighlightText",
+        "clBtnFace",      "clBtnShadow",      "clGrayText",      "clBtnText",         "clInactiveCaptionText",
+        "clBtnHighlight", "cl3DDkShadow",     "cl3DLight",       "clInfoText",        "clInfoBk"};
     uint index = 0;
     for (const char *name : systemColours)
         QTest::newRow(name) << QString::fromLatin1(name) << (0x80000000u + index++);
@@ -163,16 +162,14 @@ void TestColorText::systemColoursFollowThePalette_data()
     QTest::newRow("clWindowText") << QStringLiteral("clWindowText") << active << int(QPalette::Text);
     QTest::newRow("clBtnText") << QStringLiteral("clBtnText") << active << int(QPalette::ButtonText);
     QTest::newRow("clHighlight") << QStringLiteral("clHighlight") << active << int(QPalette::Highlight);
-    QTest::newRow("clHighlightText") << QStringLiteral("clHighlightText") << active
-                                     << int(QPalette::HighlightedText);
+    QTest::newRow("clHighlightText") << QStringLiteral("clHighlightText") << active << int(QPalette::HighlightedText);
     QTest::newRow("clBtnShadow") << QStringLiteral("clBtnShadow") << active << int(QPalette::Dark);
     QTest::newRow("clBtnHighlight") << QStringLiteral("clBtnHighlight") << active << int(QPalette::Light);
     QTest::newRow("cl3DDkShadow") << QStringLiteral("cl3DDkShadow") << active << int(QPalette::Shadow);
     QTest::newRow("cl3DLight") << QStringLiteral("cl3DLight") << active << int(QPalette::Midlight);
     QTest::newRow("clInfoText") << QStringLiteral("clInfoText") << active << int(QPalette::ToolTipText);
     QTest::newRow("clInfoBk") << QStringLiteral("clInfoBk") << active << int(QPalette::ToolTipBase);
-    QTest::newRow("clGrayText") << QStringLiteral("clGrayText") << int(QPalette::Disabled)
-                                << int(QPalette::Text);
+    QTest::newRow("clGrayText") << QStringLiteral("clGrayText") << int(QPalette::Disabled) << int(QPalette::Text);
     QTest::newRow("clMenu") << QStringLiteral("clMenu") << active << int(QPalette::Window);
     QTest::newRow("clMenuText") << QStringLiteral("clMenuText") << active << int(QPalette::WindowText);
 }

@@ -41,7 +41,9 @@ bool tick(TMainForm &form)
 class ClosingWatch : public QObject
 {
 public:
-    explicit ClosingWatch(std::function<void()> closing) : m_closing(std::move(closing)) {}
+    explicit ClosingWatch(std::function<void()> closing)
+        : m_closing(std::move(closing))
+    {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Close)
@@ -189,7 +191,7 @@ void TestCountdown::noNoteClosesAfterShortTime()
     QFETCH(QByteArray, systemSet);
     QFETCH(bool, itemShown);
     m_board.folder->writeSettingsFile("[General]\nSystemSet=" + systemSet
-                                + "\nCloseShortTime=5\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
+                                      + "\nCloseShortTime=5\nCloseLongTimeM=1\nCloseLongTimeS=30\n");
     TMainForm &form = m_board.show();
 
     QVERIFY(form.Timer1->isActive());
@@ -243,9 +245,9 @@ void TestCountdown::longCountdownEndsAtItsDeadline()
     QFETCH(QString, leftAfterOneSecond);
     QFETCH(int, durationMs);
     m_board.folder->writeSettingsFile(QStringLiteral("[General]\nSystemSet=T\nCloseLongTimeM=%1\nCloseLongTimeS=%2\n")
-                                    .arg(minutes)
-                                    .arg(seconds)
-                                    .toUtf8());
+                                          .arg(minutes)
+                                          .arg(seconds)
+                                          .toUtf8());
     m_board.folder->writeFile(QStringLiteral("board.txt"), "会議は10時から");
     m_board.clock->set(armedAt);
     TMainForm &form = m_board.show();
@@ -330,8 +332,7 @@ void TestCountdown::timeLeftIsADurationOnEveryLocale_data()
     QTest::newRow("Japanese, an hour") << QLocale(QLocale::Japanese, QLocale::Japan) << 60 << 0 << "0:59:59";
     // Twelve-hour clocks: no AM/PM marker, and no hour "12" for nought hours.
     QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates) << 0 << 26 << "0:00:25";
-    QTest::newRow("English (US), an hour") << QLocale(QLocale::English, QLocale::UnitedStates) << 60 << 0
-                                           << "0:59:59";
+    QTest::newRow("English (US), an hour") << QLocale(QLocale::English, QLocale::UnitedStates) << 60 << 0 << "0:59:59";
     QTest::newRow("Korean") << QLocale(QLocale::Korean, QLocale::SouthKorea) << 0 << 26 << "0:00:25";
     QTest::newRow("Chinese (Taiwan)") << QLocale(QLocale::Chinese, QLocale::Taiwan) << 1 << 30 << "0:01:29";
     // The regional hour form and separator stay.
@@ -370,7 +371,7 @@ void TestCountdown::realTimerClosesOnTime()
     m_board.form = std::make_unique<TMainForm>();
     m_board.form->installEventFilter(&watch);
     const qint64 showStartMs = elapsed.elapsed();
-    m_board.form->show();   // the countdown is armed in here
+    m_board.form->show(); // the countdown is armed in here
     const qint64 shownMs = elapsed.elapsed();
     QCOMPARE(m_board.form->Timer1->timerType(), Qt::PreciseTimer);
     QTRY_VERIFY_WITH_TIMEOUT(closeAskedAtMs >= 0, 10'000);

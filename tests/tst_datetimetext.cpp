@@ -10,7 +10,8 @@ namespace {
 TDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0)
 {
     // Date and time added directly: a local-time QDateTime could fall into a daylight-saving gap.
-    return DateTimeText::DateToDateTime(QDate(year, month, day)) + DateTimeText::TimeToDateTime(QTime(hour, minute, second, msec));
+    return DateTimeText::DateToDateTime(QDate(year, month, day))
+        + DateTimeText::TimeToDateTime(QTime(hour, minute, second, msec));
 }
 
 TDateTime seconds(double count)
@@ -110,15 +111,17 @@ void TestDateTimeText::caption()
     QFETCH(QDate, date);
     QFETCH(QString, expected);
 
-    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, DateTimeText::DateToDateTime(date), RegionalSettings::japanese()), expected);
+    QCOMPARE(
+        DateTimeText::FormatDateTimeText(pattern, DateTimeText::DateToDateTime(date), RegionalSettings::japanese()),
+        expected);
 }
 
 void TestDateTimeText::insertionParts_data()
 {
     QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QString>("evening");    // Saturday 12 June 1999, 18:27:54
-    QTest::addColumn<QString>("midnight");   // the same day, 0:00:00
-    QTest::addColumn<QString>("morning");    // the same day, 9:05:03
+    QTest::addColumn<QString>("evening");  // Saturday 12 June 1999, 18:27:54
+    QTest::addColumn<QString>("midnight"); // the same day, 0:00:00
+    QTest::addColumn<QString>("morning");  // the same day, 9:05:03
 
     QTest::newRow("year") << QStringLiteral("yyyy'年'") << QStringLiteral("1999年") << QStringLiteral("1999年")
                           << QStringLiteral("1999年");
@@ -136,8 +139,8 @@ void TestDateTimeText::insertionParts_data()
                                 << QStringLiteral("12.");
     QTest::newRow("weekday period") << QStringLiteral("dddd'.'") << QStringLiteral("土曜日.")
                                     << QStringLiteral("土曜日.") << QStringLiteral("土曜日.");
-    QTest::newRow("short weekday parentheses") << QStringLiteral("'('ddd')'") << QStringLiteral("(土)")
-                                               << QStringLiteral("(土)") << QStringLiteral("(土)");
+    QTest::newRow("short weekday parentheses")
+        << QStringLiteral("'('ddd')'") << QStringLiteral("(土)") << QStringLiteral("(土)") << QStringLiteral("(土)");
     QTest::newRow("hour") << QStringLiteral("hh'時'") << QStringLiteral("18時") << QStringLiteral("00時")
                           << QStringLiteral("09時");
     QTest::newRow("minutes") << QStringLiteral("nn'分'") << QStringLiteral("27分") << QStringLiteral("00分")
@@ -203,7 +206,7 @@ void TestDateTimeText::weekdays()
 void TestDateTimeText::patternElements_data()
 {
     QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QString>("expected");   // on Saturday 12 June 1999, 18:07:04.009
+    QTest::addColumn<QString>("expected"); // on Saturday 12 June 1999, 18:07:04.009
 
     QTest::newRow("day 0 pattern") << QStringLiteral("yyyy'/'mm'/'dd") << QStringLiteral("1999/06/12");
     QTest::newRow("m after h is minutes") << QStringLiteral("h:m") << QStringLiteral("18:7");
@@ -211,8 +214,7 @@ void TestDateTimeText::patternElements_data()
     QTest::newRow("quoted text between h and m") << QStringLiteral("h'時'mm'分'") << QStringLiteral("18時07分");
     QTest::newRow("blank between h and m") << QStringLiteral("h mm") << QStringLiteral("18 07");
     QTest::newRow("m without h is the month") << QStringLiteral("m") << QStringLiteral("6");
-    QTest::newRow("m after another element is the month") << QStringLiteral("h:ss m")
-                                                          << QStringLiteral("18:04 6");
+    QTest::newRow("m after another element is the month") << QStringLiteral("h:ss m") << QStringLiteral("18:04 6");
     QTest::newRow("only the first m after h") << QStringLiteral("h:mm:mm") << QStringLiteral("18:07:06");
     QTest::newRow("m before h is the month") << QStringLiteral("m h") << QStringLiteral("6 18");
     QTest::newRow("one-letter hour, minutes, seconds") << QStringLiteral("h n s") << QStringLiteral("18 7 4");
@@ -222,7 +224,8 @@ void TestDateTimeText::patternElements_data()
     QTest::newRow("single quotes") << QStringLiteral("'yyyy h'yyyy") << QStringLiteral("yyyy h1999");
     QTest::newRow("double quotes") << QStringLiteral("\"dd\"dd") << QStringLiteral("dd12");
     QTest::newRow("single quote in double quotes") << QStringLiteral("\"'\"yyyy") << QStringLiteral("'1999");
-    QTest::newRow("unclosed quote copies the rest") << QStringLiteral("yyyy'年 mm dd") << QStringLiteral("1999年 mm dd");
+    QTest::newRow("unclosed quote copies the rest")
+        << QStringLiteral("yyyy'年 mm dd") << QStringLiteral("1999年 mm dd");
     QTest::newRow("unclosed double quote") << QStringLiteral("dd\"h:nn") << QStringLiteral("12h:nn");
     QTest::newRow("empty quotes") << QStringLiteral("dd''dd") << QStringLiteral("1212");
     QTest::newRow("digits and punctuation copied") << QStringLiteral("[dd] 2-x") << QStringLiteral("[12] 2-x");
@@ -243,19 +246,19 @@ void TestDateTimeText::patternElements()
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
 
-    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, at(1999, 6, 12, 18, 7, 4, 9), RegionalSettings::japanese()), expected);
+    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, at(1999, 6, 12, 18, 7, 4, 9), RegionalSettings::japanese()),
+             expected);
 }
 
 void TestDateTimeText::separators_data()
 {
     QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QString>("expected");   // on 12 June 1999, 18:07:04
+    QTest::addColumn<QString>("expected"); // on 12 June 1999, 18:07:04
 
-    QTest::newRow("unquoted are regional") << QStringLiteral("yyyy/mm/dd h:nn:ss")
-                                           << QStringLiteral("1999-06-12 18.07.04");
+    QTest::newRow("unquoted are regional")
+        << QStringLiteral("yyyy/mm/dd h:nn:ss") << QStringLiteral("1999-06-12 18.07.04");
     QTest::newRow("quoted are fixed") << QStringLiteral("yyyy'/'mm'/'dd h':'nn") << QStringLiteral("1999/06/12 18:07");
-    QTest::newRow("long time format") << RegionalSettings::japanese().longTimeFormat()
-                                      << QStringLiteral("18.07.04");
+    QTest::newRow("long time format") << RegionalSettings::japanese().longTimeFormat() << QStringLiteral("18.07.04");
 }
 
 void TestDateTimeText::separators()
@@ -292,7 +295,9 @@ void TestDateTimeText::twelveHourPatterns()
     QFETCH(QTime, time);
     QFETCH(QString, expected);
 
-    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, DateTimeText::TimeToDateTime(time), RegionalSettings::japanese()), expected);
+    QCOMPARE(
+        DateTimeText::FormatDateTimeText(pattern, DateTimeText::TimeToDateTime(time), RegionalSettings::japanese()),
+        expected);
 }
 
 void TestDateTimeText::englishWeekdayFallback()
@@ -439,7 +444,8 @@ void TestDateTimeText::settingsFromLocales()
 
     const RegionalSettings finland = RegionalSettings::fromLocale(QLocale(QLocale::Finnish, QLocale::Finland));
     QCOMPARE(finland.TimeSeparator, QStringLiteral("."));
-    QCOMPARE(DateTimeText::DateTimeToText(DateTimeText::TimeToDateTime(QTime(18, 27, 54)), finland), QStringLiteral("18.27.54"));
+    QCOMPARE(DateTimeText::DateTimeToText(DateTimeText::TimeToDateTime(QTime(18, 27, 54)), finland),
+             QStringLiteral("18.27.54"));
 
     // The C locale writes the month by name and separates by blanks.
     const RegionalSettings c = RegionalSettings::fromLocale(QLocale::c());
@@ -465,7 +471,8 @@ void TestDateTimeText::oddValuesDoNotBreak()
     QCOMPARE(DateTimeText::DateTimeToText(-seconds(25), japanese), QStringLiteral("0:00:25"));
     // Rounding to whole milliseconds carries into the next day rather than reading 24:00:00.
     QCOMPARE(DateTimeText::DateTimeToText(1.0 - 1e-12, japanese), QStringLiteral("0:00:00"));
-    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, 1.0 - 1e-12, japanese), QStringLiteral("1899/12/31 0:00:00 日曜日"));
+    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, 1.0 - 1e-12, japanese),
+             QStringLiteral("1899/12/31 0:00:00 日曜日"));
     for (const double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity(), 1e300, -1e300}) {
         QVERIFY(!DateTimeText::FormatDateTimeText(pattern, value, japanese).isEmpty());
@@ -478,10 +485,11 @@ void TestDateTimeText::longPatternIsFormattedInOnePass()
     // A quadratic scan would not finish within the test's time limit.
     const int repeats = 200000;
     const QString pattern = QStringLiteral("h'x'mm").repeated(repeats) + QStringLiteral("aaaa").repeated(repeats)
-                            + QStringLiteral("'") + QString(repeats, u'q');
+        + QStringLiteral("'") + QString(repeats, u'q');
     const QString expected = QStringLiteral("18x07").repeated(repeats) + QStringLiteral("土曜日").repeated(repeats)
-                             + QString(repeats, u'q');
-    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, at(1999, 6, 12, 18, 7, 4), RegionalSettings::japanese()), expected);
+        + QString(repeats, u'q');
+    QCOMPARE(DateTimeText::FormatDateTimeText(pattern, at(1999, 6, 12, 18, 7, 4), RegionalSettings::japanese()),
+             expected);
 }
 
 void TestDateTimeText::currentSettingsAreUsed()

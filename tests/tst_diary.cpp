@@ -99,8 +99,7 @@ void TestDiary::startsTheCompanionByItsWholePath_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("blanks") << "Hibikore Soft/Tsuzurin Diary.sh";
-    QTest::newRow("quotes and shell characters")
-        << "日記 \"つづりん\" 'x'; $(touch pwned) & `id` %HOME% a=b, c\\d.sh";
+    QTest::newRow("quotes and shell characters") << "日記 \"つづりん\" 'x'; $(touch pwned) & `id` %HOME% a=b, c\\d.sh";
     QTest::newRow("blanks at both ends") << " Tsuzurin .sh ";
 }
 
@@ -176,7 +175,8 @@ void TestDiary::hiddenButtonLeavesItsPlaceEmpty()
     m_board.folder->writeCompanionSettingsFile(companionKey(quoted(path)));
     QVERIFY(m_board.show().DiaryBtn->isVisible());
     const QList<QRect> withButton = buttonPlaces(*m_board.form);
-    const QRect diaryPlace(m_board.form->DiaryBtn->mapTo(m_board.form.get(), QPoint(0, 0)), m_board.form->DiaryBtn->size());
+    const QRect diaryPlace(m_board.form->DiaryBtn->mapTo(m_board.form.get(), QPoint(0, 0)),
+                           m_board.form->DiaryBtn->size());
     m_board.form.reset();
 
     QVERIFY(QFile::remove(m_board.folder->companionSettingsFile()));
@@ -228,7 +228,8 @@ void TestDiary::realStartPassesThePathToNoShell()
     m_launcher.reset();
     ProgramLauncher::install(nullptr);
     const QString marker = m_board.folder->filePath(QStringLiteral("started.txt"));
-    const QString path = m_board.folder->filePath(QStringLiteral("日記 \"Tsuzurin\" 'x'; $(touch pwned) `touch pwned`.sh"));
+    const QString path = m_board.folder->filePath(
+        QStringLiteral("日記 \"Tsuzurin\" 'x'; $(touch pwned) `touch pwned`.sh"));
     // The test folder's path holds no quote, so it can stand in single quotes.
     QVERIFY(!marker.contains(u'\''));
     QVERIFY(writeScript(path, "echo started > '" + marker.toUtf8() + "'\n"));
@@ -248,7 +249,7 @@ void TestDiary::realStartPassesThePathToNoShell()
 void TestDiary::relativePathStartsTheFileThatWasChecked_data()
 {
     QTest::addColumn<QString>("installPath");
-    QTest::addColumn<bool>("recorded");   // else the real start, which the script confirms
+    QTest::addColumn<bool>("recorded"); // else the real start, which the script confirms
     // "sh" and "true" are also programs on the search path, which must not run instead.
     for (const bool recorded : {true, false}) {
         const char *how = recorded ? "recorded" : "real start";

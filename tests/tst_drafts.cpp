@@ -21,8 +21,8 @@
 #include <QToolButton>
 
 #include <csignal>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -37,7 +37,11 @@ const QString kReportCaption = QStringLiteral("下書きの読み込みエラー
 class WatchingPrompter final : public Prompts::Prompter
 {
 public:
-    explicit WatchingPrompter(ScriptedPrompter &inner) : m_inner(inner) { Prompts::Prompter::install(this); }
+    explicit WatchingPrompter(ScriptedPrompter &inner)
+        : m_inner(inner)
+    {
+        Prompts::Prompter::install(this);
+    }
     ~WatchingPrompter() override { Prompts::Prompter::install(&m_inner); }
 
     int messageBox(const QString &text, const QString &caption, unsigned flags) override
@@ -57,7 +61,9 @@ private:
 /// The session manager's side of a log-out, as the program sees it.
 struct FakeSessionEnd final : SessionEndRequest
 {
-    explicit FakeSessionEnd(bool interaction) : interaction(interaction) {}
+    explicit FakeSessionEnd(bool interaction)
+        : interaction(interaction)
+    {}
     bool allowsInteraction() override
     {
         // The manager makes the program wait for its turn; events go on.
@@ -141,7 +147,7 @@ void TestDrafts::cleanup()
 
 void TestDrafts::draftAfterSignalIsOfferedAtNextStart_data()
 {
-    QTest::addColumn<int>("signal");   // 0: the display goes away instead
+    QTest::addColumn<int>("signal"); // 0: the display goes away instead
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("answer");
     const QString typed = QStringLiteral("・牛乳を買う\t(2本)");
@@ -372,7 +378,7 @@ void TestDrafts::sessionEnd()
     m_board.folder->writeSettingsFile("[General]\nSystemSet=T\n");
     TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
     DraftOffer::ShowBoardWindow(form);
-    form.FontSize = QStringLiteral("16");   // changed during the run
+    form.FontSize = QStringLiteral("16"); // changed during the run
     if (editMode) {
         QTest::mouseClick(form.EditBtn, Qt::LeftButton);
         form.MainMemo->moveCursor(QTextCursor::End);

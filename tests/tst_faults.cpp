@@ -1,14 +1,14 @@
 // The note under faults: the program killed while saving, a full disk, a
 // folder that cannot be written, and things in the place of board.txt that are
 // not a note. Real files in a temporary folder; the window is the real one.
-#include "note/BoardFile.h"
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
+#include "note/BoardFile.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
 #include "support/TypeText.h"
-#include "support/Watchdog.h"
 #include "support/UnknownRow.h"
+#include "support/Watchdog.h"
 #include "support/WindowSave.h"
 
 #include <QApplication>
@@ -40,8 +40,17 @@ const QString kBoard = QStringLiteral("board.txt");
 const QByteArray kShiftJisNote = QByteArray::fromHex("82a8926d82e782b90d0a955c8ea6");
 
 enum class DiskFault { FileSizeLimit, FileSizeLimitSignal, ReadOnlyFolder };
-enum class Hostile { Fifo, Sparse1GB, NoEncoding, NulOnly, NulThenNoEncoding, DanglingLink, LinkLoop, Directory,
-                     LinkToNote };
+enum class Hostile {
+    Fifo,
+    Sparse1GB,
+    NoEncoding,
+    NulOnly,
+    NulThenNoEncoding,
+    DanglingLink,
+    LinkLoop,
+    Directory,
+    LinkToNote
+};
 
 bool HasJapanese(const QString &text)
 {
@@ -62,7 +71,7 @@ struct WindowState
 {
     bool editMode = false;
     QString memoText;
-    QStringList reports;     // the standard exception reports shown
+    QStringList reports; // the standard exception reports shown
     QByteArray boardAfterFailure;
     bool retried = false;
     bool editModeAfterRetry = true;
@@ -241,13 +250,15 @@ void TestFaults::killedWhileSavingLeavesOldOrNewNote()
         if (!open.filter(m_board.folder->path()).isEmpty())
             ++killedMidSave;
         const ChildOutcome end = saver.kill();
-        QVERIFY2(end.signal == SIGKILL, qPrintable(QStringLiteral("round %1: the saver ended by itself (code %2)")
-                                                      .arg(round).arg(end.exitCode)));
+        QVERIFY2(
+            end.signal == SIGKILL,
+            qPrintable(QStringLiteral("round %1: the saver ended by itself (code %2)").arg(round).arg(end.exitCode)));
 
         const QByteArray onDisk = ReadBoard();
         QVERIFY2(onDisk == firstBytes || onDisk == secondBytes,
                  qPrintable(QStringLiteral("round %1: board.txt holds %2 bytes that are neither note")
-                                .arg(round).arg(onDisk.size())));
+                                .arg(round)
+                                .arg(onDisk.size())));
         const QString loaded = BoardFile::Load().text;
         QVERIFY(loaded == first || loaded == second);
         // A kill between naming the new file and renaming it leaves that name
@@ -265,7 +276,7 @@ void TestFaults::failedDiskKeepsNoteAndText_data()
 {
     QTest::addColumn<DiskFault>("fault");
     QTest::addColumn<QByteArray>("old");
-    QTest::addColumn<int>("limit");   // bytes a file may hold; -1: one byte short of the new note
+    QTest::addColumn<int>("limit"); // bytes a file may hold; -1: one byte short of the new note
 
     const QByteArray utf8Note = QStringLiteral("今日は燃えるゴミの日\r\n8時まで").toUtf8();
     QTest::newRow("full disk, nothing written") << DiskFault::FileSizeLimit << utf8Note << 0;
@@ -280,7 +291,8 @@ void TestFaults::failedDiskKeepsNoteAndText()
     QFETCH(DiskFault, fault);
     QFETCH(QByteArray, old);
     QFETCH(int, limit);
-    if (fault != DiskFault::FileSizeLimit && fault != DiskFault::FileSizeLimitSignal && fault != DiskFault::ReadOnlyFolder)
+    if (fault != DiskFault::FileSizeLimit && fault != DiskFault::FileSizeLimitSignal
+        && fault != DiskFault::ReadOnlyFolder)
         QFAIL(UnknownRow("fault", QString::number(int(fault))).constData());
     m_board.folder->writeFile(kBoard, old);
     const qsizetype newSize = BoardFile::Encode(kTyped, Encoding::Utf8).size();
@@ -300,8 +312,9 @@ void TestFaults::failedDiskKeepsNoteAndText()
         QCOMPARE(m_board.folder->readFile(kBoard), old);
         return;
     }
-    QVERIFY2(outcome.exited && outcome.exitCode == 0,
-             qPrintable(QStringLiteral("child ended with code %1, signal %2").arg(outcome.exitCode).arg(outcome.signal)));
+    QVERIFY2(
+        outcome.exited && outcome.exitCode == 0,
+        qPrintable(QStringLiteral("child ended with code %1, signal %2").arg(outcome.exitCode).arg(outcome.signal)));
     const WindowState state = Deserialize(outcome.reply);
     if (state.unshareFailed)
         QSKIP("no user namespace here: a read-only folder cannot stop root");
@@ -327,9 +340,7 @@ void TestFaults::makeBoard(Hostile kind)
 {
     const QByteArray name = QFile::encodeName(kBoard);
     switch (kind) {
-    case Hostile::Fifo:
-        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
-        break;
+    case Hostile::Fifo: QVERIFY(::mkfifo(name.constData(), 0600) == 0); break;
     case Hostile::Sparse1GB: {
         QFile file(kBoard);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -337,21 +348,13 @@ void TestFaults::makeBoard(Hostile kind)
         QVERIFY(file.resize(qint64(1) << 30));
         break;
     }
-    case Hostile::NoEncoding:
-        m_board.folder->writeFile(kBoard, "ok \xFF\xFE\xFD\x80 end\n\xC0\xAF");
-        break;
-    case Hostile::NulOnly:
-        m_board.folder->writeFile(kBoard, QByteArray(64, '\0'));
-        break;
+    case Hostile::NoEncoding: m_board.folder->writeFile(kBoard, "ok \xFF\xFE\xFD\x80 end\n\xC0\xAF"); break;
+    case Hostile::NulOnly: m_board.folder->writeFile(kBoard, QByteArray(64, '\0')); break;
     case Hostile::NulThenNoEncoding:
         m_board.folder->writeFile(kBoard, QStringLiteral("メモ").toUtf8() + QByteArray("\0\xFF\xFE\x81", 4));
         break;
-    case Hostile::DanglingLink:
-        QVERIFY(::symlink("nowhere/board.txt", name.constData()) == 0);
-        break;
-    case Hostile::LinkLoop:
-        QVERIFY(::symlink("board.txt", name.constData()) == 0);
-        break;
+    case Hostile::DanglingLink: QVERIFY(::symlink("nowhere/board.txt", name.constData()) == 0); break;
+    case Hostile::LinkLoop: QVERIFY(::symlink("board.txt", name.constData()) == 0); break;
     case Hostile::Directory:
         QVERIFY(QDir().mkdir(kBoard));
         m_board.folder->writeFile(kBoard + QStringLiteral("/inside.txt"), "kept");
@@ -360,25 +363,24 @@ void TestFaults::makeBoard(Hostile kind)
         m_board.folder->writeFile(QStringLiteral("notes/real.txt"), QStringLiteral("本物のメモ").toUtf8());
         QVERIFY(::symlink("notes/real.txt", name.constData()) == 0);
         break;
-    default:
-        QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
+    default: QFAIL(UnknownRow("kind", QString::number(int(kind))).constData());
     }
 }
 
 void TestFaults::hostileBoardAtStart_data()
 {
     QTest::addColumn<Hostile>("kind");
-    QTest::addColumn<QString>("shown");   // the memo's text when nothing is reported
+    QTest::addColumn<QString>("shown"); // the memo's text when nothing is reported
     QTest::addColumn<bool>("reported");
-    QTest::addColumn<bool>("told");       // that part of the file is not shown
+    QTest::addColumn<bool>("told"); // that part of the file is not shown
 
     QTest::newRow("FIFO") << Hostile::Fifo << QString() << true << false;
     QTest::newRow("1 GB sparse file") << Hostile::Sparse1GB << QString() << true << false;
     QTest::newRow("bytes valid in no encoding")
         << Hostile::NoEncoding << QStringLiteral("ok \uFFFD\uFFFD\uFFFD\uFFFD end\n\uFFFD\uFFFD") << false << true;
     QTest::newRow("NUL bytes only") << Hostile::NulOnly << QString() << false << true;
-    QTest::newRow("NUL, then bytes valid in no encoding") << Hostile::NulThenNoEncoding << QStringLiteral("メモ")
-                                                          << false << true;
+    QTest::newRow("NUL, then bytes valid in no encoding")
+        << Hostile::NulThenNoEncoding << QStringLiteral("メモ") << false << true;
     QTest::newRow("dangling symbolic link") << Hostile::DanglingLink << QString() << true << false;
     QTest::newRow("symbolic link loop") << Hostile::LinkLoop << QString() << true << false;
     QTest::newRow("symbolic link to a note") << Hostile::LinkToNote << QStringLiteral("本物のメモ") << false << false;
@@ -391,7 +393,8 @@ void TestFaults::hostileBoardAtStart()
     QFETCH(bool, reported);
     QFETCH(bool, told);
     makeBoard(kind);
-    struct stat before {};
+    struct stat before
+    {};
     QCOMPARE(::lstat(QFile::encodeName(kBoard).constData(), &before), 0);
 
     QElapsedTimer clock;
@@ -427,7 +430,8 @@ void TestFaults::hostileBoardAtStart()
     QVERIFY(!form.PanelNoFile->isVisible());
 
     // Whatever it was, it is still there as it was.
-    struct stat after {};
+    struct stat after
+    {};
     QCOMPARE(::lstat(QFile::encodeName(kBoard).constData(), &after), 0);
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_size, before.st_size);
@@ -444,7 +448,7 @@ void TestFaults::savingOverHostileBoard_data()
 {
     QTest::addColumn<Hostile>("kind");
     QTest::addColumn<bool>("refused");
-    QTest::addColumn<bool>("asked");   // part of the file was not shown
+    QTest::addColumn<bool>("asked"); // part of the file was not shown
 
     QTest::newRow("FIFO") << Hostile::Fifo << true << false;
     QTest::newRow("directory") << Hostile::Directory << true << false;
@@ -458,7 +462,8 @@ void TestFaults::savingOverHostileBoard()
     QFETCH(bool, refused);
     QFETCH(bool, asked);
     makeBoard(kind);
-    struct stat before {};
+    struct stat before
+    {};
     QCOMPARE(::lstat(QFile::encodeName(kBoard).constData(), &before), 0);
 
     Watchdog watchdog(QStringLiteral("saving over %1").arg(QTest::currentDataTag()), 15000);
@@ -471,7 +476,8 @@ void TestFaults::savingOverHostileBoard()
     m_board.prompter->answer(Prompts::IDYES);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
 
-    struct stat after {};
+    struct stat after
+    {};
     QCOMPARE(::lstat(QFile::encodeName(kBoard).constData(), &after), 0);
     if (refused) {
         const QStringList reports = ExceptionReports(*m_board.prompter);
@@ -487,7 +493,8 @@ void TestFaults::savingOverHostileBoard()
         // Overwriting what was not shown is asked first, No the default.
         QCOMPARE(m_board.prompter->boxes().size(), asked ? 1 : 0);
         if (asked)
-            QCOMPARE(m_board.prompter->boxes().first().flags, unsigned(Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2));
+            QCOMPARE(m_board.prompter->boxes().first().flags,
+                     unsigned(Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2));
         QVERIFY(!form.isEditMode());
         QCOMPARE(form.MainMemo->toPlainText(), typed);
         QCOMPARE(ReadBoard(), QStringLiteral("書き直したメモ\r\n二行目").toUtf8());
@@ -502,7 +509,8 @@ void TestFaults::savingIntoRemovedFolder()
     const QString folder = m_board.folder->filePath(QStringLiteral("メモ置き場"));
     QVERIFY(QDir().mkdir(folder));
     QVERIFY(QDir::setCurrent(folder));
-    m_board.folder->writeFile(QStringLiteral("メモ置き場/board.txt"), QStringLiteral("消えるフォルダーのメモ").toUtf8());
+    m_board.folder->writeFile(QStringLiteral("メモ置き場/board.txt"),
+                              QStringLiteral("消えるフォルダーのメモ").toUtf8());
     TMainForm &form = m_board.showExposed();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     TypeNote(form.MainMemo, QStringLiteral("追記"));
@@ -510,7 +518,7 @@ void TestFaults::savingIntoRemovedFolder()
     // Another program removes the folder the window runs in.
     QVERIFY(QFile::remove(folder + QStringLiteral("/board.txt")));
     QVERIFY(QDir().rmdir(folder));
-    m_board.prompter->answer(Prompts::IDYES);   // the note was deleted behind the window
+    m_board.prompter->answer(Prompts::IDYES); // the note was deleted behind the window
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
 
     const QStringList reports = ExceptionReports(*m_board.prompter);
@@ -537,7 +545,8 @@ void TestFaults::savingOverHardLinkedNote()
     QVERIFY(!form.isEditMode());
     QCOMPARE(ReadBoard(), QStringLiteral("新しい二つの名前のメモ").toUtf8());
     QCOMPARE(m_board.folder->readFile(QStringLiteral("other-name.txt")), QStringLiteral("二つの名前のメモ").toUtf8());
-    struct stat note {};
+    struct stat note
+    {};
     QCOMPARE(::stat("board.txt", &note), 0);
     QCOMPARE(note.st_nlink, nlink_t(1));
 }

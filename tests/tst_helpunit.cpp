@@ -1,9 +1,9 @@
+#include "Version.h"
 #include "about/HelpUnit.h"
 #include "platform/Fonts.h"
 #include "support/ChildProcess.h"
 #include "support/ModalDialogs.h"
 #include "support/Screenshot.h"
-#include "Version.h"
 #include "support/UnknownRow.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -181,8 +181,7 @@ void TestHelpUnit::componentsLieInCreationOrder()
     QStringList names;
     for (const QWidget *child : form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         names << child->objectName();
-    QCOMPARE(names, (QStringList{"Image1", "Image2", "Label1", "Label2", "Label3", "Memo1",
-                                 "Button1"}));
+    QCOMPARE(names, (QStringList{"Image1", "Image2", "Label1", "Label2", "Label3", "Memo1", "Button1"}));
 }
 
 void TestHelpUnit::dialogFrame()
@@ -213,8 +212,7 @@ void TestHelpUnit::dialogFontIsTakenByTheComponents()
     THelpForm form(m_owner.get());
     QCOMPARE(form.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QCOMPARE(form.font().pixelSize(), 12);
-    for (QWidget *component : {static_cast<QWidget *>(form.Memo1),
-                               static_cast<QWidget *>(form.Button1)}) {
+    for (QWidget *component : {static_cast<QWidget *>(form.Memo1), static_cast<QWidget *>(form.Button1)}) {
         QCOMPARE(component->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
         QCOMPARE(component->font().pixelSize(), 12);
     }
@@ -228,12 +226,11 @@ void TestHelpUnit::labelsShowTheirTextInTheirFont_data()
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<QColor>("colour");
 
-    QTest::newRow("title") << "Label1" << QStringLiteral("ノテリア")
-                           << QStringLiteral("ＭＳ Ｐゴシック") << 27 << QColor(0xFF, 0xFF, 0x00);
+    QTest::newRow("title") << "Label1" << QStringLiteral("ノテリア") << QStringLiteral("ＭＳ Ｐゴシック") << 27
+                           << QColor(0xFF, 0xFF, 0x00);
     QTest::newRow("version") << "Label2" << QStringLiteral("Ver ") + QLatin1StringView(Noteria::kVersion)
                              << QStringLiteral("Arial") << 19 << QColor(0x00, 0x80, 0x00);
-    QTest::newRow("copyright") << "Label3" << QString() << QStringLiteral("Arial") << 12
-                               << QColor(0x00, 0x00, 0xFF);
+    QTest::newRow("copyright") << "Label3" << QString() << QStringLiteral("Arial") << 12 << QColor(0x00, 0x00, 0xFF);
 }
 
 void TestHelpUnit::labelsShowTheirTextInTheirFont()
@@ -288,8 +285,7 @@ void TestHelpUnit::copyrightNoticeIsOneLineBesideTheLogo()
     QVERIFY(notice.contains(QStringLiteral("mivaro")));
     QVERIFY(!notice.contains(QLatin1Char('\n')));
     QVERIFY(!form.Label3->wordWrap());
-    QVERIFY2(!form.Label3->geometry().intersects(form.Image1->geometry()),
-             "the notice runs into the logo");
+    QVERIFY2(!form.Label3->geometry().intersects(form.Image1->geometry()), "the notice runs into the logo");
     QVERIFY(!form.Label3->geometry().intersects(form.Memo1->geometry()));
 }
 
@@ -375,9 +371,7 @@ void TestHelpUnit::memoIndentsTheAddressLines()
     }
     QCOMPARE(addresses, 3);
 
-    const auto marked = [&lines](const QString &mark) {
-        return lines.filter(mark);
-    };
+    const auto marked = [&lines](const QString &mark) { return lines.filter(mark); };
     QCOMPARE(marked(QStringLiteral("（正規）")).size(), 1);
     QVERIFY(marked(QStringLiteral("（正規）")).constFirst().contains(QLatin1Char('@')));
     QCOMPARE(marked(QStringLiteral("（転送）")).size(), 1);
@@ -456,8 +450,7 @@ void TestHelpUnit::memoWrapsAndScrollsVertically()
     QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
     const QTextBlock disclaimer = memo->document()->findBlockByNumber(4);
     QTRY_VERIFY(disclaimer.layout()->lineCount() > 1);
-    QCOMPARE(memo->palette().color(memo->viewport()->backgroundRole()),
-             memo->palette().color(QPalette::Base));
+    QCOMPARE(memo->palette().color(memo->viewport()->backgroundRole()), memo->palette().color(QPalette::Base));
 
     // More text than fits: the user can scroll down to the last line.
     QVERIFY(memo->verticalScrollBar()->maximum() > 0);
@@ -511,9 +504,7 @@ void TestHelpUnit::tabMovesBetweenButtonAndMemo()
 void TestHelpUnit::clickingButtonAccepts()
 {
     THelpForm form(m_owner.get());
-    const int result = ExecWhile(form, [&] {
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-    });
+    const int result = ExecWhile(form, [&] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(!form.isVisible());
 }
@@ -584,9 +575,7 @@ void TestHelpUnit::escapeDoesNotClose()
 void TestHelpUnit::closeBoxRejects()
 {
     THelpForm form(m_owner.get());
-    const int result = ExecWhile(form, [&] {
-        QVERIFY(form.close());
-    });
+    const int result = ExecWhile(form, [&] { QVERIFY(form.close()); });
     QCOMPARE(result, int(QDialog::Rejected));
 }
 

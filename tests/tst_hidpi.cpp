@@ -111,7 +111,12 @@ void TestHiDpi::speedButtonGlyphs_data()
     QTest::addColumn<QChar>("mode");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QRect>("geometry");
-    const struct { char mode; const char *button; QRect geometry; } rows[] = {
+    const struct
+    {
+        char mode;
+        const char *button;
+        QRect geometry;
+    } rows[] = {
         {'M', "ExitBtn", {203, 3, 100, 25}},
         {'M', "EditBtn", {103, 3, 100, 25}},
         {'M', "SetBtn", {3, 3, 100, 25}},

@@ -91,31 +91,30 @@ void TestInputMethod::composition_data()
     const std::optional<QByteArray> none;
     const QString deleteQuestion = QStringLiteral("掲示板メッセージを全て削除してよろしいですか？");
     const QString closeQuestion = QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）");
-    const QString emptyWarning = QStringLiteral("何も入力がない場合は、保存できません。\n"
-                                                "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。");
+    const QString emptyWarning = QStringLiteral(
+        "何も入力がない場合は、保存できません。\n"
+        "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。");
 
     QTest::newRow("commit in display mode")
         << note << QStringList{"commit あい"} << "メモ" << note << false << QStringList{};
     QTest::newRow("pre-edit in display mode, then Return")
         << note << QStringList{"preedit あい", "return"} << "メモ" << note << true << QStringList{};
-    QTest::newRow("pre-edit, then save")
-        << none << QStringList{"edit", "preedit あい", "save"} << "あい" << std::optional(QByteArray("あい"))
-        << false << QStringList{};
+    QTest::newRow("pre-edit, then save") << none << QStringList{"edit", "preedit あい", "save"} << "あい"
+                                         << std::optional(QByteArray("あい")) << false << QStringList{};
     QTest::newRow("pre-edit, save, then a late commit")
         << none << QStringList{"edit", "preedit あい", "save", "commit あい"} << "あい"
         << std::optional(QByteArray("あい")) << false << QStringList{};
     QTest::newRow("pre-edit before the note, then save")
-        << note << QStringList{"edit", "preedit あい", "save"} << "あいメモ"
-        << std::optional(QByteArray("あいメモ")) << false << QStringList{};
+        << note << QStringList{"edit", "preedit あい", "save"} << "あいメモ" << std::optional(QByteArray("あいメモ"))
+        << false << QStringList{};
     QTest::newRow("pre-edit, discard, then a late commit")
         << note << QStringList{"edit", "preedit あい", "discard", "commit あい"} << "メモ" << note << false
         << QStringList{};
     QTest::newRow("pre-edit, discard without a note, then a late commit")
         << none << QStringList{"edit", "preedit あい", "discard", "commit あい"} << "" << none << false
         << QStringList{};
-    QTest::newRow("pre-edit, then the delete question")
-        << note << QStringList{"edit", "preedit あい", "delete"} << "あいメモ" << note << true
-        << QStringList{deleteQuestion};
+    QTest::newRow("pre-edit, then the delete question") << note << QStringList{"edit", "preedit あい", "delete"}
+                                                        << "あいメモ" << note << true << QStringList{deleteQuestion};
     QTest::newRow("pre-edit cancelled, then the delete question")
         << note << QStringList{"edit", "preedit あい", "preedit ", "delete"} << "メモ" << note << true
         << QStringList{deleteQuestion};
@@ -125,9 +124,8 @@ void TestInputMethod::composition_data()
     QTest::newRow("pre-edit cancelled, then the empty-note warning")
         << none << QStringList{"edit", "preedit あい", "preedit ", "save"} << "" << none << true
         << QStringList{emptyWarning};
-    QTest::newRow("pre-edit, then the close question")
-        << note << QStringList{"edit", "preedit あい", "close"} << "あいメモ" << note << true
-        << QStringList{closeQuestion};
+    QTest::newRow("pre-edit, then the close question") << note << QStringList{"edit", "preedit あい", "close"}
+                                                       << "あいメモ" << note << true << QStringList{closeQuestion};
 }
 
 void TestInputMethod::composition()

@@ -20,7 +20,8 @@ class SteppingClock final : public Clock
 {
 public:
     SteppingClock(const QDateTime &start, qint64 stepMs)
-        : m_next(start), m_stepMs(stepMs)
+        : m_next(start)
+        , m_stepMs(stepMs)
     {
         Clock::install(this);
     }
@@ -55,17 +56,10 @@ const char *routeName(Route route)
 void requestInsertion(TMainForm &form, bool date, Route route)
 {
     switch (route) {
-    case Route::Button:
-        QTest::mouseClick(date ? form.InsertDateBtn : form.InsertTimeBtn, Qt::LeftButton);
-        break;
-    case Route::MenuEntry:
-        (date ? form.EditDate : form.EditTime)->trigger();
-        break;
-    case Route::Shortcut:
-        QTest::keyClick(form.MainMemo, date ? Qt::Key_D : Qt::Key_T, Qt::ControlModifier);
-        break;
-    default:
-        QFAIL(UnknownRow("route", QString::number(int(route))).constData());
+    case Route::Button: QTest::mouseClick(date ? form.InsertDateBtn : form.InsertTimeBtn, Qt::LeftButton); break;
+    case Route::MenuEntry: (date ? form.EditDate : form.EditTime)->trigger(); break;
+    case Route::Shortcut: QTest::keyClick(form.MainMemo, date ? Qt::Key_D : Qt::Key_T, Qt::ControlModifier); break;
+    default: QFAIL(UnknownRow("route", QString::number(int(route))).constData());
     }
 }
 
@@ -148,10 +142,10 @@ void TestInsertion::insertsInTheChosenStyle_data()
     dateRow("style 1 without month", "DateStyle=1\ndl2=1", "1999年12日土曜日");
     dateRow("style 2 without year, flag 7", "DateStyle=2\ndl1=7", "06月12日（土）");
     dateRow("style 4 without weekday, flag -1", "DateStyle=4\ndl3=-1", "1999/06/12.");
-    QTest::newRow("style 1 on a Sunday in March") << QByteArray("DateStyle=1") << QDateTime(QDate(2024, 3, 10), QTime(9, 0))
-                                               << true << "2024年03月10日日曜日";
-    QTest::newRow("style 4 on a Thursday") << QByteArray("DateStyle=4") << QDateTime(QDate(2026, 1, 1), QTime(0, 0))
-                                           << true << "2026/01/01.(木)";
+    QTest::newRow("style 1 on a Sunday in March")
+        << QByteArray("DateStyle=1") << QDateTime(QDate(2024, 3, 10), QTime(9, 0)) << true << "2024年03月10日日曜日";
+    QTest::newRow("style 4 on a Thursday")
+        << QByteArray("DateStyle=4") << QDateTime(QDate(2026, 1, 1), QTime(0, 0)) << true << "2026/01/01.(木)";
 
     const auto timeRow = [&](const char *name, const QByteArray &settings, const QTime &time, const QString &expected) {
         QTest::newRow(name) << settings << QDateTime(saturday, time) << false << expected;
@@ -211,8 +205,7 @@ void TestInsertion::insertsInTheChosenStyle()
 
         requestInsertion(form, date, c.route);
 
-        QVERIFY2(form.MainMemo->toPlainText() == c.result,
-                 route + ": " + form.MainMemo->toPlainText().toUtf8());
+        QVERIFY2(form.MainMemo->toPlainText() == c.result, route + ": " + form.MainMemo->toPlainText().toUtf8());
         const QTextCursor cursor = form.MainMemo->textCursor();
         QVERIFY2(!cursor.hasSelection(), route);
         QVERIFY2(cursor.position() == std::min(c.anchor, c.position) + c.typed.size() + expected.size(), route);
@@ -236,16 +229,14 @@ void TestInsertion::eachPartReadsTheClockAnew_data()
     // The first part is read a millisecond before the change, the others after it.
     const QDateTime newYearsEve(QDate(1999, 12, 31), QTime(23, 59, 59, 999));
     const QDateTime beforeSeven(QDate(1999, 6, 12), QTime(18, 59, 59, 999));
-    QTest::newRow("date across midnight, style 1") << QByteArray("DateStyle=1") << newYearsEve << true
-                                                   << "1999年01月01日土曜日";
-    QTest::newRow("date across midnight, style 3") << QByteArray("DateStyle=3") << newYearsEve << true
-                                                   << "1999/01/01.土曜日.";
-    QTest::newRow("time across the hour, style 1") << QByteArray("TimeStyle=1") << beforeSeven << false
-                                                   << "18時00分00秒";
-    QTest::newRow("time across the hour, style 2") << QByteArray("TimeStyle=2") << beforeSeven << false
-                                                   << "18:00:00";
-    QTest::newRow("time across midnight") << QByteArray("TimeStyle=1") << newYearsEve << false
-                                          << "23時00分00秒";
+    QTest::newRow("date across midnight, style 1")
+        << QByteArray("DateStyle=1") << newYearsEve << true << "1999年01月01日土曜日";
+    QTest::newRow("date across midnight, style 3")
+        << QByteArray("DateStyle=3") << newYearsEve << true << "1999/01/01.土曜日.";
+    QTest::newRow("time across the hour, style 1")
+        << QByteArray("TimeStyle=1") << beforeSeven << false << "18時00分00秒";
+    QTest::newRow("time across the hour, style 2") << QByteArray("TimeStyle=2") << beforeSeven << false << "18:00:00";
+    QTest::newRow("time across midnight") << QByteArray("TimeStyle=1") << newYearsEve << false << "23時00分00秒";
 }
 
 void TestInsertion::eachPartReadsTheClockAnew()
@@ -290,8 +281,10 @@ void TestInsertion::typingAfterAnInsertionIsAStepOfItsOwn_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("inserted");
     for (const Route route : {Route::Button, Route::MenuEntry, Route::Shortcut}) {
-        QTest::addRow("date, %s", routeName(route)) << true << int(route) << " meeting" << "1999年06月12日土曜日";
-        QTest::addRow("time, %s", routeName(route)) << false << int(route) << "x" << "18時27分54秒";
+        QTest::addRow("date, %s", routeName(route)) << true << int(route) << " meeting"
+                                                    << "1999年06月12日土曜日";
+        QTest::addRow("time, %s", routeName(route)) << false << int(route) << "x"
+                                                    << "18時27分54秒";
     }
 }
 

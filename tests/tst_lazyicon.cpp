@@ -13,8 +13,9 @@ namespace {
 
 QByteArray square(const char *colour, int width = 16, int height = 16)
 {
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
-                          "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+               "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
         .arg(width)
         .arg(height)
         .arg(QLatin1String(colour))
@@ -149,14 +150,14 @@ void TestLazyIcon::preRenderedDisabledPictures()
     writePng(folder.filePath(QStringLiteral("disabled@2x.png")), Qt::blue, QSize(32, 32));
 
     const QIcon icon = Icons::LazyIcon(folder.filePath(QStringLiteral("normal.svg")),
-                                folder.filePath(QStringLiteral("disabled.svg")));
+                                       folder.filePath(QStringLiteral("disabled.svg")));
     QCOMPARE(centre(icon.pixmap(QSize(16, 16), 1.0, QIcon::Normal)), QColor(Qt::green));
     QCOMPARE(centre(icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled)), QColor(Qt::blue));
     QCOMPARE(centre(icon.pixmap(QSize(16, 16), 2.0, QIcon::Disabled)), QColor(Qt::blue));
 
     // Without a picture of its own the style greys the normal PNG.
-    const QColor greyed = centre(Icons::LazyIcon(folder.filePath(QStringLiteral("normal.svg")))
-                                     .pixmap(QSize(16, 16), 1.0, QIcon::Disabled));
+    const QColor greyed = centre(
+        Icons::LazyIcon(folder.filePath(QStringLiteral("normal.svg"))).pixmap(QSize(16, 16), 1.0, QIcon::Disabled));
     QVERIFY(greyed != QColor(Qt::green));
     QCOMPARE(greyed.red(), greyed.green());
     QCOMPARE(greyed.green(), greyed.blue());

@@ -1,5 +1,6 @@
 // The board window as created and shown: its components, layout, caption,
 // centring and closing.
+#include "Version.h"
 #include "about/HelpUnit.h"
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
@@ -10,19 +11,18 @@
 #include "support/ModalDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TypeText.h"
-#include "Version.h"
 #include "support/UnknownRow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -90,7 +90,10 @@ void TestMainForm::components_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("parentName");
     const QString client = QStringLiteral("ClientArea");
-    const struct { const char *name, *kind, *parent; } rows[] = {
+    const struct
+    {
+        const char *name, *kind, *parent;
+    } rows[] = {
         {"BevelTop", "TopLineBevel", "ClientArea"},
         {"PanelBtn", "QWidget", "ClientArea"},
         {"Bevel1", "TopLineBevel", "PanelBtn"},
@@ -149,7 +152,7 @@ void TestMainForm::speedButtons_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("hint");
-    QTest::addColumn<QString>("ownDisabledGlyph");   // the greyed copy, where the button has one
+    QTest::addColumn<QString>("ownDisabledGlyph"); // the greyed copy, where the button has one
     QTest::newRow("ExitBtn") << "ExitBtn" << QRect(203, 3, 100, 25) << "閉じる(&X)"
                              << "掲示板を閉じます。（[ESC]キーでも可能）" << QString("");
     QTest::newRow("EditBtn") << "EditBtn" << QRect(103, 3, 100, 25) << "内容編集(&E)"
@@ -167,7 +170,8 @@ void TestMainForm::speedButtons_data()
     QTest::newRow("SaveBtn") << "SaveBtn" << QRect(3, 3, 115, 25) << "保存して終了(&S)"
                              << "編集内容を保存して、掲示板表示画面へ戻ります。" << QString(":/save-disabled.svg");
     QTest::newRow("CancelBtn") << "CancelBtn" << QRect(118, 3, 115, 25) << "破棄して終了(&C)"
-                               << "編集内容を保存せずに、掲示板表示画面へ戻ります。" << QString(":/cancel-disabled.svg");
+                               << "編集内容を保存せずに、掲示板表示画面へ戻ります。"
+                               << QString(":/cancel-disabled.svg");
     QTest::newRow("TrashBtn") << "TrashBtn" << QRect(233, 3, 115, 25) << "掲示板を削除(&X)"
                               << "掲示板の内容を全て削除します。" << QString(":/trash-disabled.svg");
 }
@@ -206,8 +210,8 @@ void TestMainForm::menuBar()
     QCOMPARE(form.MainMenu1->actions(), QList<QAction *>{form.TimerMsg});
     form.SetBoardMode(u'E');
     QCOMPARE(form.MainMenu1->actions(),
-             (QList<QAction *>{form.BoardMenu->menuAction(), form.EditMenu->menuAction(),
-                               form.HelpMenu->menuAction(), form.TimerMsg}));
+             (QList<QAction *>{form.BoardMenu->menuAction(), form.EditMenu->menuAction(), form.HelpMenu->menuAction(),
+                               form.TimerMsg}));
     // Back in display mode without a countdown ("F"), the hidden item leaves
     // the bar too, so that its access key cannot shadow another.
     form.SetBoardMode(u'M');
@@ -251,8 +255,10 @@ void TestMainForm::captionIsDatedAtShow_data()
     QTest::addColumn<QString>("caption");
     const QLocale japan(QLocale::Japanese, QLocale::Japan);
     const QString caption = designedCaption();
-    QTest::newRow("1999-06-12") << QDate(1999, 6, 12) << japan << caption + QStringLiteral("   --- ［1999年6月12日土曜日］");
-    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << japan << caption + QStringLiteral("   --- ［2000年1月1日土曜日］");
+    QTest::newRow("1999-06-12") << QDate(1999, 6, 12) << japan
+                                << caption + QStringLiteral("   --- ［1999年6月12日土曜日］");
+    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << japan
+                                << caption + QStringLiteral("   --- ［2000年1月1日土曜日］");
     // The day's name stands on its own: not "lauantaina" ("on Saturday").
     QTest::newRow("Finnish") << QDate(1999, 6, 12) << QLocale(QLocale::Finnish, QLocale::Finland)
                              << caption + QStringLiteral("   --- ［1999年6月12日lauantai］");
@@ -292,8 +298,7 @@ void TestMainForm::windowIconOnceShown()
     TMainForm &form = m_board.show();
     QTRY_VERIFY(!form.windowIcon().isNull());
     const QSize size(32, 32);
-    QCOMPARE(form.windowIcon().pixmap(size).toImage(),
-             QIcon(QStringLiteral(":/noteria.svg")).pixmap(size).toImage());
+    QCOMPARE(form.windowIcon().pixmap(size).toImage(), QIcon(QStringLiteral(":/noteria.svg")).pixmap(size).toImage());
 }
 
 void TestMainForm::minimumOuterSize()
@@ -401,7 +406,7 @@ void TestMainForm::closeFromEditMode()
     TypeText(form.MainMemo, QStringLiteral("下書き"));
     m_board.prompter->answer(answer);
 
-    form.close();   // the title bar's close box
+    form.close(); // the title bar's close box
 
     QCOMPARE(m_board.prompter->boxes().size(), 1);
     const auto box = m_board.prompter->boxes().first();
@@ -424,7 +429,7 @@ void TestMainForm::closeFromTheSystem_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("state");
-    QTest::addColumn<bool>("realBoxes");   // real message boxes, not the scripted answers
+    QTest::addColumn<bool>("realBoxes"); // real message boxes, not the scripted answers
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         const char *name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
         QTest::addRow("%s, display mode", name) << signal << "display" << false;
@@ -445,7 +450,7 @@ void TestMainForm::closeFromTheSystem()
     QFETCH(bool, realBoxes);
     m_board.folder->writeFile(QStringLiteral("board.txt"), "note");
     m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nFontSize=14\n");
-    Prompts::MessageBoxPrompter messageBoxes;   // installed as main() installs it
+    Prompts::MessageBoxPrompter messageBoxes; // installed as main() installs it
     if (realBoxes) {
         m_board.prompter.reset();
         Prompts::Prompter::install(&messageBoxes);
@@ -482,7 +487,7 @@ void TestMainForm::closeFromTheSystem()
         ::raise(signal);
     } else if (state == u"close question") {
         WhenModal<QMessageBox>(raise);
-        form->close();   // the title bar's close box: the question opens
+        form->close(); // the title bar's close box: the question opens
     } else if (state == u"delete question") {
         WhenModal<QMessageBox>(raise);
         QTest::mouseClick(form->TrashBtn, Qt::LeftButton);
@@ -511,7 +516,7 @@ void TestMainForm::screenshots()
     if (!ScreenshotsWanted())
         QSKIP("pictures only: cmake --build --preset debug --target screenshots");
     m_board.folder->writeFile(QStringLiteral("board.txt"),
-                        "今日の予定\r\n・9時 朝会\r\n・14時 歯医者（保険証を忘れずに）\r\n\r\nBuy milk.");
+                              "今日の予定\r\n・9時 朝会\r\n・14時 歯医者（保険証を忘れずに）\r\n\r\nBuy milk.");
     m_board.folder->writeSettingsFile("[General]\nSystemSet=T\nFontSize=12\n");
     TMainForm &form = m_board.show();
     m_board.clock->advanceMs(1000);

@@ -95,12 +95,17 @@ void TestMenuBar::noteStaysPut_data()
     QTest::addColumn<QString>("countdown");
     // The window's own font; a desktop's larger menu font; a face without
     // Japanese letters, which come from another, taller face.
-    const struct { const char *face; int pixels; } fonts[] = {{"", 0}, {"", 24}, {"Liberation Sans", 13}};
+    const struct
+    {
+        const char *face;
+        int pixels;
+    } fonts[] = {{"", 0}, {"", 24}, {"Liberation Sans", 13}};
     for (const char *style : {"Fusion", "Windows"}) {
         for (const auto &font : fonts) {
             for (const char *countdown : {"never started", "shown", "stopped"}) {
-                const QByteArray name = QByteArray(style) + ", menu font " + (*font.face ? font.face : "as the window's")
-                                        + " " + QByteArray::number(font.pixels) + " px, countdown " + countdown;
+                const QByteArray name = QByteArray(style) + ", menu font "
+                    + (*font.face ? font.face : "as the window's") + " " + QByteArray::number(font.pixels)
+                    + " px, countdown " + countdown;
                 QTest::newRow(name.constData()) << QString::fromLatin1(style) << QString::fromLatin1(font.face)
                                                 << font.pixels << QString::fromLatin1(countdown);
             }
@@ -165,8 +170,9 @@ void TestMenuBar::loneAltLeavesEnterAndEscToTheNote_data()
     for (const char *countdown : {"never started", "shown", "stopped"}) {
         for (const bool editMode : {false, true}) {
             for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-                const QByteArray name = QByteArray(countdown) + (editMode ? ", edit mode, Alt then " : ", display mode, Alt then ")
-                                        + (key == Qt::Key_Return ? "Enter" : "Esc");
+                const QByteArray name = QByteArray(countdown)
+                    + (editMode ? ", edit mode, Alt then " : ", display mode, Alt then ")
+                    + (key == Qt::Key_Return ? "Enter" : "Esc");
                 QTest::newRow(name.constData()) << QString::fromLatin1(countdown) << editMode << int(key);
             }
         }

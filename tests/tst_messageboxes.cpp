@@ -1,10 +1,10 @@
 // The real message boxes behind MessageBox, ShowMessage and the standard
 // exception report: icons, captions, buttons and answers.
+#include "Version.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxPrompter.h"
 #include "platform/Prompter.h"
-#include "Version.h"
 #include "support/ModalDialogs.h"
 #include "support/UnknownRow.h"
 
@@ -101,7 +101,8 @@ void TestMessageBoxes::warning()
 {
     SeenBox seen;
     answerNextBox(&seen, QStringLiteral("OK"));
-    QCOMPARE(Prompts::MessageBox(QStringLiteral("注意"), QStringLiteral("入力エラー"), Prompts::MB_ICONWARNING), int(Prompts::IDOK));
+    QCOMPARE(Prompts::MessageBox(QStringLiteral("注意"), QStringLiteral("入力エラー"), Prompts::MB_ICONWARNING),
+             int(Prompts::IDOK));
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.caption, QStringLiteral("入力エラー"));
     QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
@@ -122,11 +123,16 @@ void TestMessageBoxes::exceptionReport_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter gets a period") << "'x' は整数ではありません" << "'x' は整数ではありません.";
-    QTest::newRow("Japanese full stop too") << "保存できません。" << "保存できません。.";
-    QTest::newRow("period stays single") << "Failed." << "Failed.";
-    QTest::newRow("sorts before the period") << "Failed!" << "Failed!";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter gets a period") << "'x' は整数ではありません"
+                                          << "'x' は整数ではありません.";
+    QTest::newRow("Japanese full stop too") << "保存できません。"
+                                            << "保存できません。.";
+    QTest::newRow("period stays single") << "Failed."
+                                         << "Failed.";
+    QTest::newRow("sorts before the period") << "Failed!"
+                                             << "Failed!";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestMessageBoxes::exceptionReport()

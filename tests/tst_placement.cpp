@@ -43,7 +43,9 @@ bool centredIn(const QRect &frame, const QRect &area)
 class PlacedWhenShown : public QWidget
 {
 public:
-    explicit PlacedWhenShown(const QRect &place) : m_place(place) {}
+    explicit PlacedWhenShown(const QRect &place)
+        : m_place(place)
+    {}
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -91,8 +93,9 @@ void TestPlacement::initTestCase()
     probe.show();
     QVERIFY(QTest::qWaitForWindowExposed(&probe));
     if (!kRight.contains(probe.frameGeometry()))
-        QSKIP("this offscreen platform does not keep a window placed on a second screen as it is "
-              "shown; scripts/try/try-window-x11.sh checks the placement on a real X server");
+        QSKIP(
+            "this offscreen platform does not keep a window placed on a second screen as it is "
+            "shown; scripts/try/try-window-x11.sh checks the placement on a real X server");
 }
 
 void TestPlacement::init()
@@ -115,7 +118,8 @@ void TestPlacement::boardWindowOnThePrimaryScreen_data()
     QTest::newRow("as high as the screen") << QByteArray("WindowHeight=768\n") << QSize(515, 768);
     QTest::newRow("the whole screen") << QByteArray("WindowWidth=1024\nWindowHeight=768\n") << QSize(1024, 768);
     QTest::newRow("wider than the screen") << QByteArray("WindowWidth=1025\n") << QSize(1024, 220);
-    QTest::newRow("far larger than the screen") << QByteArray("WindowWidth=9999\nWindowHeight=9999\n") << QSize(1024, 768);
+    QTest::newRow("far larger than the screen")
+        << QByteArray("WindowWidth=9999\nWindowHeight=9999\n") << QSize(1024, 768);
 }
 
 void TestPlacement::boardWindowOnThePrimaryScreen()
@@ -126,8 +130,12 @@ void TestPlacement::boardWindowOnThePrimaryScreen()
     TMainForm &form = m_board.showExposed();
     const QRect frame = form.frameGeometry();
     QCOMPARE(frame.size(), outer);
-    QVERIFY2(kRight.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
-                                                    .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY2(kRight.contains(frame),
+             qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
     QVERIFY(centredIn(frame, kRight));
     QCOMPARE(form.screen()->name(), QStringLiteral("A-RIGHT"));
 }
@@ -137,8 +145,10 @@ void TestPlacement::dialogsOnTheOwnersScreen_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("screen");
     for (const char *dialog : {"TSetForm", "THelpForm"}) {
-        QTest::newRow(QByteArray(dialog).append(" on RIGHT").constData()) << QString::fromLatin1(dialog) << QStringLiteral("A-RIGHT");
-        QTest::newRow(QByteArray(dialog).append(" after a move to LEFT").constData()) << QString::fromLatin1(dialog) << QStringLiteral("B-LEFT");
+        QTest::newRow(QByteArray(dialog).append(" on RIGHT").constData())
+            << QString::fromLatin1(dialog) << QStringLiteral("A-RIGHT");
+        QTest::newRow(QByteArray(dialog).append(" after a move to LEFT").constData())
+            << QString::fromLatin1(dialog) << QStringLiteral("B-LEFT");
     }
 }
 
@@ -167,8 +177,12 @@ void TestPlacement::dialogsOnTheOwnersScreen()
     });
     QTest::mouseClick(dialog == u"TSetForm" ? form.SetBtn : form.HelpBtn, Qt::LeftButton);
     QTRY_COMPARE(opened, dialog);
-    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
-                                                  .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY2(area.contains(frame),
+             qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
     QVERIFY(centredIn(frame, area));
     QCOMPARE(shownOn, screen);
 }

@@ -165,14 +165,13 @@ void TestSettingsFaults::cleanup()
 void TestSettingsFaults::damagedFileKeepsGoodValues_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<Values>("mended");   // the damaged values as the next save writes them
+    QTest::addColumn<Values>("mended"); // the damaged values as the next save writes them
 
     // The same three good values stand in every file, among the damage.
     const QByteArray good = "FontSize=20\nCloseShortTime=33\nBackColor=clYellow\n";
-    QTest::newRow("garbage lines")
-        << QByteArray("[General]\nthis line is not a setting\n" + good
-                      + "===\n[General\n\x01\x02\x03 junk\nFontColor=clRainbow\n=no name\n")
-        << Values{{"FontColor", "clWindowText"}};
+    QTest::newRow("garbage lines") << QByteArray("[General]\nthis line is not a setting\n" + good
+                                                 + "===\n[General\n\x01\x02\x03 junk\nFontColor=clRainbow\n=no name\n")
+                                   << Values{{"FontColor", "clWindowText"}};
     QTest::newRow("a section header cut off")
         << QByteArray("[General]\n" + good + "[Noteria\nsome words\nFontColor=clRainbow\n")
         << Values{{"FontColor", "clWindowText"}};
@@ -182,17 +181,15 @@ void TestSettingsFaults::damagedFileKeepsGoodValues_data()
                         "FontColor=@ByteArray(clRed)\nSystemSet=@Rect(1 2 3 4)\nCloseLongTimeM=@Invalid()\n")
         << Values{{"FontName", "ＭＳ Ｐゴシック"}, {"WindowWidth", "515"}, {"FontColor", "clWindowText"},
                   {"SystemSet", "F"}, {"CloseLongTimeM", "1"}};
-    QTest::newRow("binary junk with NUL bytes")
-        << QByteArray("\xFF\xFE\0\0garbage\0[[[\n", 16) + "[General]\n" + good
-               + QByteArray("WindowHeight=\0\0\n\xC0\xAF=\xFF\n", 19)
-        << Values{{"WindowHeight", "220"}};
+    QTest::newRow("binary junk with NUL bytes") << QByteArray("\xFF\xFE\0\0garbage\0[[[\n", 16) + "[General]\n" + good
+            + QByteArray("WindowHeight=\0\0\n\xC0\xAF=\xFF\n", 19)
+                                                << Values{{"WindowHeight", "220"}};
     QTest::newRow("byte-order mark and CR LF")
         << QByteArray("\xEF\xBB\xBF[General]\r\n") + QByteArray(good).replace("\n", "\r\n") + "DateStyle=two\r\n"
         << Values{{"DateStyle", "0"}};
-    QTest::newRow("a very long line")
-        << QByteArray("[General]\n" + good + "FontName=" + QByteArray(1 << 20, 'x') + "\nWindowWidth=" +
-                      QByteArray(100000, '9') + "\n")
-        << Values{{"FontName", QString(1 << 20, QLatin1Char('x'))}, {"WindowWidth", "515"}};
+    QTest::newRow("a very long line") << QByteArray(
+        "[General]\n" + good + "FontName=" + QByteArray(1 << 20, 'x') + "\nWindowWidth=" + QByteArray(100000, '9')
+        + "\n") << Values{{"FontName", QString(1 << 20, QLatin1Char('x'))}, {"WindowWidth", "515"}};
 }
 
 void TestSettingsFaults::damagedFileKeepsGoodValues()
@@ -254,8 +251,8 @@ void TestSettingsFaults::somethingElseInPlaceOfTheFile()
     QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
     const QStringList seen = QString::fromUtf8(outcome.reply).split(QLatin1Char('\n'));
     // The program starts with its defaults, and closes.
-    QCOMPARE(seen.mid(0, 4), (QStringList{QStringLiteral("12"), QStringLiteral("F"), QStringLiteral("10"),
-                                          QStringLiteral("closed")}));
+    QCOMPARE(seen.mid(0, 4),
+             (QStringList{QStringLiteral("12"), QStringLiteral("F"), QStringLiteral("10"), QStringLiteral("closed")}));
     const QStringList reports = seen.mid(4);
 
     // Nothing can be written there. A directory is a key that fails every
@@ -267,7 +264,8 @@ void TestSettingsFaults::somethingElseInPlaceOfTheFile()
     else
         QCOMPARE(reports, failed);
 
-    struct stat status {};
+    struct stat status
+    {};
     QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
     if (fifo) {
         QVERIFY(S_ISFIFO(status.st_mode));
@@ -279,10 +277,10 @@ void TestSettingsFaults::somethingElseInPlaceOfTheFile()
 
 void TestSettingsFaults::unwritableSettings_data()
 {
-    QTest::addColumn<QByteArray>("content");   // null: no settings file
+    QTest::addColumn<QByteArray>("content"); // null: no settings file
     QTest::addColumn<int>("fileMode");
     QTest::addColumn<int>("folderMode");
-    QTest::addColumn<QStringList>("seen");      // FontSize, SystemSet, CloseShortTime, the close, the boxes
+    QTest::addColumn<QStringList>("seen"); // FontSize, SystemSet, CloseShortTime, the close, the boxes
 
     const QByteArray intact("[General]\nFontSize=20\nSystemSet=T\n");
     // A key that may be read but not written counts as absent: the defaults
@@ -292,8 +290,8 @@ void TestSettingsFaults::unwritableSettings_data()
     QTest::newRow("read-only file and folder") << intact << 0444 << 0555 << silent;
     // Damage found while reading must not turn this into a failed write.
     QTest::newRow("read-only damaged file")
-        << QByteArray("[General]\nFontSize=20\nthis line is not a setting\nSystemSet=T\n[Noteria\n") << 0444
-        << 0555 << silent;
+        << QByteArray("[General]\nFontSize=20\nthis line is not a setting\nSystemSet=T\n[Noteria\n") << 0444 << 0555
+        << silent;
     QTest::newRow("read-only file, writable folder") << intact << 0444 << 0755 << silent;
     QTest::newRow("no file, read-only folder") << QByteArray() << 0 << 0555 << silent;
     // The file may be written, but its folder cannot take the new file that
@@ -302,8 +300,7 @@ void TestSettingsFaults::unwritableSettings_data()
     QTest::newRow("writable file, read-only folder") << intact << 0644 << 0555 << told;
     // Damage found while reading must not hide that failure either.
     QTest::newRow("writable damaged file, read-only folder")
-        << QByteArray("[General]\nFontSize=20\nthis line is not a setting\nSystemSet=T\n") << 0644 << 0555
-        << told;
+        << QByteArray("[General]\nFontSize=20\nthis line is not a setting\nSystemSet=T\n") << 0644 << 0555 << told;
 }
 
 void TestSettingsFaults::unwritableSettings()

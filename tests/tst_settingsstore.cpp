@@ -19,8 +19,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -85,33 +85,22 @@ Settings knownValues()
 
 /// The settings file that saving knownValues() writes, byte for byte: each
 /// value under its own name (the file sorts the names).
-const QByteArray kKnownFile = "[General]\nBackColor=clInfoBk\nCloseLongTimeM=2\nCloseLongTimeS=45\n"
-                              "CloseShortTime=15\nDateStyle=3\nFontColor=$00123456\nFontName=ＭＳ 明朝\n"
-                              "FontSize=20\nSystemSet=T\nTimeStyle=1\nWindowHeight=768\nWindowWidth=1024\n"
-                              "dl1=-4\ndl2=5\ndl3=6\ntl1=7\ntl2=8\n";
+const QByteArray kKnownFile =
+    "[General]\nBackColor=clInfoBk\nCloseLongTimeM=2\nCloseLongTimeS=45\n"
+    "CloseShortTime=15\nDateStyle=3\nFontColor=$00123456\nFontName=ＭＳ 明朝\n"
+    "FontSize=20\nSystemSet=T\nTimeStyle=1\nWindowHeight=768\nWindowWidth=1024\n"
+    "dl1=-4\ndl2=5\ndl3=6\ntl1=7\ntl2=8\n";
 
 /// Gives the field a value of its kind that knownValues() does not hold.
 void changeField(Settings &s, const SettingField &field)
 {
     switch (field.kind) {
-    case SettingKind::Text:
-        s.*std::get<QString Settings::*>(field.member) = QStringLiteral("Noto Sans CJK JP");
-        return;
-    case SettingKind::IntegerText:
-        s.*std::get<QString Settings::*>(field.member) = QStringLiteral("999");
-        return;
-    case SettingKind::ColorText:
-        s.*std::get<QString Settings::*>(field.member) = QStringLiteral("clTeal");
-        return;
-    case SettingKind::ShortText:
-        s.*std::get<QString Settings::*>(field.member) = QStringLiteral("F");
-        return;
-    case SettingKind::Count:
-        s.*std::get<quint16 Settings::*>(field.member) = 59;
-        return;
-    case SettingKind::Integer:
-        s.*std::get<int Settings::*>(field.member) = 42;
-        return;
+    case SettingKind::Text: s.*std::get<QString Settings::*>(field.member) = QStringLiteral("Noto Sans CJK JP"); return;
+    case SettingKind::IntegerText: s.*std::get<QString Settings::*>(field.member) = QStringLiteral("999"); return;
+    case SettingKind::ColorText: s.*std::get<QString Settings::*>(field.member) = QStringLiteral("clTeal"); return;
+    case SettingKind::ShortText: s.*std::get<QString Settings::*>(field.member) = QStringLiteral("F"); return;
+    case SettingKind::Count: s.*std::get<quint16 Settings::*>(field.member) = 59; return;
+    case SettingKind::Integer: s.*std::get<int Settings::*>(field.member) = 42; return;
     }
     QFAIL("a kind of setting this test does not know");
 }
@@ -152,8 +141,7 @@ public:
             for (char *at = buffer; at < buffer + n;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(at);
                 const QString name = QFile::decodeName(event->len ? event->name : "");
-                seen << ((event->mask & IN_MOVED_TO) ? QStringLiteral("moved in ") : QStringLiteral("created "))
-                            + name;
+                seen << ((event->mask & IN_MOVED_TO) ? QStringLiteral("moved in ") : QStringLiteral("created ")) + name;
                 at += sizeof(inotify_event) + event->len;
             }
         }
@@ -167,7 +155,8 @@ private:
 /// Which file a path names; a file replaced by a rename is another one.
 ino_t inodeOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
@@ -264,11 +253,23 @@ void TestSettingsStore::firstRunWritesSeventeenDefaults()
         form.close();
     }
     const QMap<QString, QString> expected{
-        {"FontSize", "12"}, {"FontName", "ＭＳ Ｐゴシック"}, {"FontColor", "clWindowText"},
-        {"BackColor", "clBtnFace"}, {"WindowWidth", "515"}, {"WindowHeight", "220"},
-        {"CloseLongTimeS", "30"}, {"CloseLongTimeM", "0"}, {"CloseShortTime", "10"},
-        {"DateStyle", "0"}, {"TimeStyle", "0"}, {"SystemSet", "F"},
-        {"dl1", "0"}, {"dl2", "0"}, {"dl3", "0"}, {"tl1", "0"}, {"tl2", "0"},
+        {"FontSize", "12"},
+        {"FontName", "ＭＳ Ｐゴシック"},
+        {"FontColor", "clWindowText"},
+        {"BackColor", "clBtnFace"},
+        {"WindowWidth", "515"},
+        {"WindowHeight", "220"},
+        {"CloseLongTimeS", "30"},
+        {"CloseLongTimeM", "0"},
+        {"CloseShortTime", "10"},
+        {"DateStyle", "0"},
+        {"TimeStyle", "0"},
+        {"SystemSet", "F"},
+        {"dl1", "0"},
+        {"dl2", "0"},
+        {"dl3", "0"},
+        {"tl1", "0"},
+        {"tl2", "0"},
     };
     QCOMPARE(storedValues(m_folder->settingsFile()), expected);
     QVERIFY(m_prompter->boxes().isEmpty());
@@ -366,9 +367,23 @@ void TestSettingsStore::fieldsInWriteOrder()
 {
     // The settings file sorts the names, so the write order shows only in
     // the registry on Windows, which lists values in the order they were made.
-    const QStringList writeOrder{"FontSize", "FontName", "FontColor", "BackColor", "WindowWidth",
-                                 "WindowHeight", "CloseLongTimeS", "CloseLongTimeM", "CloseShortTime",
-                                 "DateStyle", "TimeStyle", "SystemSet", "dl1", "dl2", "dl3", "tl1", "tl2"};
+    const QStringList writeOrder{"FontSize",
+                                 "FontName",
+                                 "FontColor",
+                                 "BackColor",
+                                 "WindowWidth",
+                                 "WindowHeight",
+                                 "CloseLongTimeS",
+                                 "CloseLongTimeM",
+                                 "CloseShortTime",
+                                 "DateStyle",
+                                 "TimeStyle",
+                                 "SystemSet",
+                                 "dl1",
+                                 "dl2",
+                                 "dl3",
+                                 "tl1",
+                                 "tl2"};
     QStringList names;
     for (const SettingField &field : kSettingFields)
         names << QLatin1String(field.name);
@@ -386,9 +401,11 @@ void TestSettingsStore::defaults_data()
     QTest::newRow("61 minutes become 1") << QByteArray("[General]\nCloseLongTimeM=61\n") << 1 << 30 << 10;
     QTest::newRow("60 minutes stay") << QByteArray("[General]\nCloseLongTimeM=60\n") << 60 << 30 << 10;
     QTest::newRow("2 min 0 s stays") << QByteArray("[General]\nCloseLongTimeM=2\nCloseLongTimeS=0\n") << 2 << 0 << 10;
-    QTest::newRow("0 min 0 s is 30 s") << QByteArray("[General]\nCloseLongTimeM=0\nCloseLongTimeS=0\n") << 0 << 30 << 10;
+    QTest::newRow("0 min 0 s is 30 s") << QByteArray("[General]\nCloseLongTimeM=0\nCloseLongTimeS=0\n") << 0 << 30
+                                       << 10;
     QTest::newRow("short 0 is 10") << QByteArray("[General]\nCloseShortTime=0\n") << 1 << 30 << 10;
-    QTest::newRow("low 16 bits") << QByteArray("[General]\nCloseShortTime=65541\nCloseLongTimeS=$10014\n") << 1 << 20 << 5;
+    QTest::newRow("low 16 bits") << QByteArray("[General]\nCloseShortTime=65541\nCloseLongTimeS=$10014\n") << 1 << 20
+                                 << 5;
     QTest::newRow("lenient junk") << QByteArray("[General]\nCloseShortTime=abc\nCloseLongTimeM=1.5\n") << 1 << 30 << 10;
 }
 
@@ -418,15 +435,24 @@ void TestSettingsStore::damagedValuesCountAsAbsent_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("loaded");
-    QTest::newRow("font size not a number") << QByteArray("FontSize=big") << "FontSize" << "12";
-    QTest::newRow("font size hex") << QByteArray("FontSize=$10") << "FontSize" << "16";
-    QTest::newRow("width not a number") << QByteArray("WindowWidth=wide") << "WindowWidth" << "515";
-    QTest::newRow("height empty") << QByteArray("WindowHeight=") << "WindowHeight" << "220";
-    QTest::newRow("font name not text") << QByteArray("FontName=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)") << "FontName" << "ＭＳ Ｐゴシック";
-    QTest::newRow("font name a list") << QByteArray("FontName=a, b") << "FontName" << "ＭＳ Ｐゴシック";
-    QTest::newRow("unknown colour") << QByteArray("FontColor=clRainbow") << "FontColor" << "clWindowText";
-    QTest::newRow("colour in lower case") << QByteArray("BackColor=clyellow") << "BackColor" << "clyellow";
-    QTest::newRow("system set cut to three") << QByteArray("SystemSet=TRUE") << "SystemSet" << "TRU";
+    QTest::newRow("font size not a number") << QByteArray("FontSize=big") << "FontSize"
+                                            << "12";
+    QTest::newRow("font size hex") << QByteArray("FontSize=$10") << "FontSize"
+                                   << "16";
+    QTest::newRow("width not a number") << QByteArray("WindowWidth=wide") << "WindowWidth"
+                                        << "515";
+    QTest::newRow("height empty") << QByteArray("WindowHeight=") << "WindowHeight"
+                                  << "220";
+    QTest::newRow("font name not text") << QByteArray("FontName=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)") << "FontName"
+                                        << "ＭＳ Ｐゴシック";
+    QTest::newRow("font name a list") << QByteArray("FontName=a, b") << "FontName"
+                                      << "ＭＳ Ｐゴシック";
+    QTest::newRow("unknown colour") << QByteArray("FontColor=clRainbow") << "FontColor"
+                                    << "clWindowText";
+    QTest::newRow("colour in lower case") << QByteArray("BackColor=clyellow") << "BackColor"
+                                          << "clyellow";
+    QTest::newRow("system set cut to three") << QByteArray("SystemSet=TRUE") << "SystemSet"
+                                             << "TRU";
 }
 
 void TestSettingsStore::damagedValuesCountAsAbsent()
@@ -480,7 +506,8 @@ void TestSettingsStore::windowAppliesStoredSize_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QSize>("size");
     QTest::newRow("700 wide") << QByteArray("[General]\nWindowWidth=700\nWindowHeight=300\n") << QSize(700, 300);
-    QTest::newRow("500 wide is not applied") << QByteArray("[General]\nWindowWidth=500\nWindowHeight=219\n") << QSize(515, 220);
+    QTest::newRow("500 wide is not applied")
+        << QByteArray("[General]\nWindowWidth=500\nWindowHeight=219\n") << QSize(515, 220);
     QTest::newRow("not numbers") << QByteArray("[General]\nWindowWidth=x\nWindowHeight=\n") << QSize(515, 220);
 }
 
@@ -519,20 +546,21 @@ using Values = QMap<QString, QString>;
 
 void TestSettingsStore::oneCloseReplacesTheFileOnce_data()
 {
-    QTest::addColumn<QByteArray>("file");          // null: no settings file yet
-    QTest::addColumn<bool>("changeInRun");         // the run changes three settings
+    QTest::addColumn<QByteArray>("file");  // null: no settings file yet
+    QTest::addColumn<bool>("changeInRun"); // the run changes three settings
     QTest::addColumn<int>("replacements");
-    QTest::addColumn<Values>("stored");   // values the file then holds
+    QTest::addColumn<Values>("stored"); // values the file then holds
 
     QTest::newRow("first run") << QByteArray() << false << 1
                                << Values{{"FontSize", "12"}, {"SystemSet", "F"}, {"tl2", "0"}};
     QTest::newRow("bad and missing values")
         << QByteArray("[General]\nFontSize=big\nDateStyle=two\nCloseLongTimeM=61\nSystemSet=T\n") << false << 1
-        << Values{{"FontSize", "12"}, {"DateStyle", "0"}, {"CloseLongTimeM", "1"},
-                                  {"SystemSet", "T"}, {"tl2", "0"}};
+        << Values{{"FontSize", "12"}, {"DateStyle", "0"}, {"CloseLongTimeM", "1"}, {"SystemSet", "T"}, {"tl2", "0"}};
     QTest::newRow("changes of the run") << kStoredFile << true << 1
-                                        << Values{{"FontSize", "14"}, {"SystemSet", "T"},
-                                                                  {"DateStyle", "3"}, {"FontName", "IPAPGothic"}};
+                                        << Values{{"FontSize", "14"},
+                                                  {"SystemSet", "T"},
+                                                  {"DateStyle", "3"},
+                                                  {"FontName", "IPAPGothic"}};
     QTest::newRow("nothing to write") << kStoredFile << false << 0 << Values{{"SystemSet", "F"}};
 }
 

@@ -94,7 +94,9 @@ void TestSettingsTabs::captionsWhole()
         const int caption = tabs->fontMetrics().size(Qt::TextShowMnemonic, option.text).width();
         QVERIFY2(room.width() >= caption,
                  qPrintable(QStringLiteral("%1: %2 pixels of room for a caption of %3")
-                                .arg(option.text).arg(room.width()).arg(caption)));
+                                .arg(option.text)
+                                .arg(room.width())
+                                .arg(caption)));
         // Across the tab, not past it (the style may reach into its edge above and below).
         QVERIFY(room.left() >= option.rect.left() && room.right() <= option.rect.right());
         // All three tabs in sight, without scroll buttons.

@@ -4,16 +4,16 @@
 #include "board/MainUnit.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/ColorText.h"
+#include "settings/FontPicker.h"
 #include "settings/PreviewPanel.h"
 #include "settings/RadioGroup.h"
-#include "settings/FontPicker.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
 #include "support/ModalDialogs.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
-#include "support/Screenshot.h"
 #include "support/UnknownRow.h"
 
 #include <QApplication>
@@ -58,11 +58,22 @@ QString notAnInteger(const QString &text)
 /// The seventeen settings fields, in their stored order, as text.
 QStringList fieldsOf(const TMainForm &form)
 {
-    return {form.FontSize, form.FontName, form.FontColor, form.BackColor, form.WindowWidth,
-            form.WindowHeight, QString::number(form.CloseLongTimeS), QString::number(form.CloseLongTimeM),
-            QString::number(form.CloseShortTime), QString::number(form.DateStyle),
-            QString::number(form.TimeStyle), form.SystemSet, QString::number(form.dl1),
-            QString::number(form.dl2), QString::number(form.dl3), QString::number(form.tl1),
+    return {form.FontSize,
+            form.FontName,
+            form.FontColor,
+            form.BackColor,
+            form.WindowWidth,
+            form.WindowHeight,
+            QString::number(form.CloseLongTimeS),
+            QString::number(form.CloseLongTimeM),
+            QString::number(form.CloseShortTime),
+            QString::number(form.DateStyle),
+            QString::number(form.TimeStyle),
+            form.SystemSet,
+            QString::number(form.dl1),
+            QString::number(form.dl2),
+            QString::number(form.dl3),
+            QString::number(form.tl1),
             QString::number(form.tl2)};
 }
 
@@ -83,8 +94,9 @@ QByteArray FontDialogChild()
     const QString shown = QFontInfo(dialog.PanelPrewiew->font()).family();
     QStringList reply{u"shown="_s + shown,
                       u"shown writes="_s
-                          + (QFontDatabase::writingSystems(shown).contains(QFontDatabase::Japanese) ? u"Japanese"_s
-                                                                                                   : u"no Japanese"_s)};
+                          + (QFontDatabase::writingSystems(shown).contains(QFontDatabase::Japanese)
+                                 ? u"Japanese"_s
+                                 : u"no Japanese"_s)};
     WhenModal<QFontDialog>([&reply](QFontDialog *picker) {
         auto *families = picker->findChild<QListView *>(QString(), Qt::FindDirectChildrenOnly);
         reply << u"selected="_s + families->currentIndex().data().toString();
@@ -351,14 +363,15 @@ void TestSetUnit::tabOrderAndAccessKeys()
 
     // The 41 components, each under its own name.
     const QList<QObject *> members = {
-        dialog.PanelBtn, dialog.PageControl1, dialog.TabSheet1, dialog.GroupBox1, dialog.CheckBoxTimer,
-        dialog.EditMin, dialog.Label1, dialog.EditSec, dialog.Label2, dialog.GroupBox2, dialog.EditShort,
-        dialog.Label3, dialog.DefBtnTimer, dialog.TabSheet2, dialog.PanelPrewiew, dialog.BgColorBtn,
-        dialog.CharColorBtn, dialog.DefBtnColor, dialog.ColorDialog1, dialog.TabSheet3, dialog.RGDate,
-        dialog.GroupBox3, dialog.WeekCheck, dialog.YearCheck, dialog.MonthCheck, dialog.RGTime,
-        dialog.GroupBox4, dialog.SecCheck, dialog.DefBtnDate, dialog.BitBtn1, dialog.BitBtn2,
-        dialog.CharFontBtn, dialog.GroupBox5, dialog.EditWidth, dialog.EditHeight, dialog.Label4,
-        dialog.Label5, dialog.Label6, dialog.Label7, dialog.Label8, dialog.FontDialog1};
+        dialog.PanelBtn,   dialog.PageControl1, dialog.TabSheet1,   dialog.GroupBox1,    dialog.CheckBoxTimer,
+        dialog.EditMin,    dialog.Label1,       dialog.EditSec,     dialog.Label2,       dialog.GroupBox2,
+        dialog.EditShort,  dialog.Label3,       dialog.DefBtnTimer, dialog.TabSheet2,    dialog.PanelPrewiew,
+        dialog.BgColorBtn, dialog.CharColorBtn, dialog.DefBtnColor, dialog.ColorDialog1, dialog.TabSheet3,
+        dialog.RGDate,     dialog.GroupBox3,    dialog.WeekCheck,   dialog.YearCheck,    dialog.MonthCheck,
+        dialog.RGTime,     dialog.GroupBox4,    dialog.SecCheck,    dialog.DefBtnDate,   dialog.BitBtn1,
+        dialog.BitBtn2,    dialog.CharFontBtn,  dialog.GroupBox5,   dialog.EditWidth,    dialog.EditHeight,
+        dialog.Label4,     dialog.Label5,       dialog.Label6,      dialog.Label7,       dialog.Label8,
+        dialog.FontDialog1};
     QCOMPARE(members.size(), 41);
     for (QObject *member : members) {
         QVERIFY(member);
@@ -392,7 +405,7 @@ void TestSetUnit::tabOrderAndAccessKeys()
         QCOMPARE(QApplication::focusWidget(), expected);
     };
     tabTo(dialog.BitBtn2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);   // the page tabs
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // the page tabs
     tabTo(dialog.CheckBoxTimer);
     tabTo(dialog.EditMin);
     tabTo(dialog.EditSec);
@@ -454,10 +467,11 @@ void TestSetUnit::enterAtOnceWritesWhatIsShown()
     QFETCH(bool, timerOff);
     QFETCH(QString, written);
 
-    TMainForm &form = showForm("CloseShortTime=3\nCloseLongTimeS=45\nCloseLongTimeM=2\ntl1=1\n"
-                               "DateStyle=7\nTimeStyle=0\ndl1=5\ndl2=0\ndl3=-1\ntl2=2\n"
-                               "WindowWidth=515\nWindowHeight=220\nSystemSet="
-                               + systemSet + "\n");
+    TMainForm &form = showForm(
+        "CloseShortTime=3\nCloseLongTimeS=45\nCloseLongTimeM=2\ntl1=1\n"
+        "DateStyle=7\nTimeStyle=0\ndl1=5\ndl2=0\ndl3=-1\ntl2=2\n"
+        "WindowWidth=515\nWindowHeight=220\nSystemSet="
+        + systemSet + "\n");
     const QSize outer = form.outerSize();
     QVERIFY(outer != QSize(515, 220));
 
@@ -495,9 +509,9 @@ void TestSetUnit::enterAtOnceWritesWhatIsShown()
 void TestSetUnit::storedTimesCheckedWhileOpening_data()
 {
     QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<QStringList>("shown");      // minutes, seconds, short time
+    QTest::addColumn<QStringList>("shown"); // minutes, seconds, short time
     QTest::addColumn<int>("messages");
-    QTest::addColumn<QList<int>>("written");     // minutes, seconds, short time
+    QTest::addColumn<QList<int>>("written"); // minutes, seconds, short time
 
     QTest::newRow("seconds 75") << QByteArray("CloseLongTimeM=1\nCloseLongTimeS=75\nCloseShortTime=10\n")
                                 << QStringList{u"1"_s, u"59"_s, u"10"_s} << 1 << QList<int>{1, 59, 10};
@@ -571,7 +585,7 @@ void TestSetUnit::typingTimes_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QList<int>>("written");   // minutes, seconds, short time
+    QTest::addColumn<QList<int>>("written"); // minutes, seconds, short time
 
     QTest::newRow("seconds 7 then 5") << u"EditSec"_s << u"75"_s << u"59"_s << QStringList{kEnterFiveToFiftyNine}
                                       << QList<int>{2, 59, 20};
@@ -581,9 +595,8 @@ void TestSetUnit::typingTimes_data()
     QTest::newRow("short 4 alone") << u"EditShort"_s << u"4"_s << u"4"_s << QStringList{} << QList<int>{2, 45, 5};
     QTest::newRow("short 60") << u"EditShort"_s << u"60"_s << u"59"_s << QStringList{kEnterFiveToFiftyNine}
                               << QList<int>{2, 45, 59};
-    QTest::newRow("short minus 5")
-        << u"EditShort"_s << u"-5"_s << u"5"_s << QStringList{notAnInteger(u"-"_s), kEnterFiveToFiftyNine}
-        << QList<int>{2, 45, 5};
+    QTest::newRow("short minus 5") << u"EditShort"_s << u"-5"_s << u"5"_s
+                                   << QStringList{notAnInteger(u"-"_s), kEnterFiveToFiftyNine} << QList<int>{2, 45, 5};
     QTest::newRow("minutes letter") << u"EditMin"_s << u"a"_s << u"0"_s << QStringList{kEnterDigit}
                                     << QList<int>{0, 45, 20};
     QTest::newRow("minutes minus") << u"EditMin"_s << u"-"_s << u"0"_s << QStringList{kEnterDigit}
@@ -592,9 +605,9 @@ void TestSetUnit::typingTimes_data()
     QTest::newRow("seconds x") << u"EditSec"_s << u"x"_s << u"x"_s << QStringList{notAnInteger(u"x"_s)}
                                << QList<int>{2, 30, 20};
     // A countdown cannot run a negative time: the seconds go to 0 at once.
-    QTest::newRow("seconds minus 5")
-        << u"EditSec"_s << u"-5"_s << u"0"_s << QStringList{notAnInteger(u"-"_s), kEnterFiveToFiftyNine}
-        << QList<int>{2, 0, 20};
+    QTest::newRow("seconds minus 5") << u"EditSec"_s << u"-5"_s << u"0"_s
+                                     << QStringList{notAnInteger(u"-"_s), kEnterFiveToFiftyNine}
+                                     << QList<int>{2, 0, 20};
     QTest::newRow("minutes emptied") << u"EditMin"_s << QString() << QString() << QStringList{}
                                      << QList<int>{1, 45, 20};
     QTest::newRow("seconds emptied") << u"EditSec"_s << QString() << QString() << QStringList{}
@@ -635,7 +648,7 @@ void TestSetUnit::badSecondsStopTheShortTimeCheck()
     // the short time is not looked at; the minutes are still checked first.
     retype(dialog.EditShort, u"03"_s);
     QCOMPARE(dialog.EditShort->text(), u"03"_s);
-    QCOMPARE(boxes(), QStringList(3, notAnInteger(u"x"_s)));   // "", "0" and "03"
+    QCOMPARE(boxes(), QStringList(3, notAnInteger(u"x"_s))); // "", "0" and "03"
     m_board.prompter->clear();
     // "" reports; "b" becomes "0", whose nested check reports, then the digit message,
     // then the outer check reports.
@@ -716,25 +729,28 @@ void TestSetUnit::typedSizeCheckedAtOnce()
 
 void TestSetUnit::leavingSizeField_data()
 {
-    QTest::addColumn<bool>("leaveHeight");   // else the width is left
+    QTest::addColumn<bool>("leaveHeight"); // else the width is left
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("shownWidth");
     QTest::addColumn<QString>("shownHeight");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("width 300") << false << u"300"_s << u"300"_s << u"515"_s << u"300"_s << QStringList{kSizeRaisedToMinimum};
-    QTest::newRow("height 100") << false << u"640"_s << u"100"_s << u"640"_s << u"220"_s << QStringList{kSizeRaisedToMinimum};
+    QTest::newRow("width 300") << false << u"300"_s << u"300"_s << u"515"_s << u"300"_s
+                               << QStringList{kSizeRaisedToMinimum};
+    QTest::newRow("height 100") << false << u"640"_s << u"100"_s << u"640"_s << u"220"_s
+                                << QStringList{kSizeRaisedToMinimum};
     QTest::newRow("height 100, left") << true << u"640"_s << u"100"_s << u"640"_s << u"220"_s
                                       << QStringList{kSizeRaisedToMinimum};
-    QTest::newRow("both small") << true << u"0"_s << u"219"_s << u"515"_s << u"220"_s << QStringList{kSizeRaisedToMinimum};
+    QTest::newRow("both small") << true << u"0"_s << u"219"_s << u"515"_s << u"220"_s
+                                << QStringList{kSizeRaisedToMinimum};
     QTest::newRow("minimum passes") << false << u"515"_s << u"220"_s << u"515"_s << u"220"_s << QStringList{};
     QTest::newRow("large passes") << true << u"9999"_s << u"9999"_s << u"9999"_s << u"9999"_s << QStringList{};
     // An empty width ends the check before the height is looked at.
     QTest::newRow("width empty") << false << QString() << u"100"_s << QString() << u"100"_s
                                  << QStringList{notAnInteger(QString())};
-    QTest::newRow("width empty, height left") << true << QString() << u"100"_s << QString() << u"100"_s
-                                              << QStringList{notAnInteger(QString())};
+    QTest::newRow("width empty, height left")
+        << true << QString() << u"100"_s << QString() << u"100"_s << QStringList{notAnInteger(QString())};
     // An empty height: the width's correction stays, but unannounced.
     QTest::newRow("height empty") << false << u"300"_s << QString() << u"515"_s << QString()
                                   << QStringList{notAnInteger(QString())};
@@ -816,7 +832,7 @@ void TestSetUnit::mousePressAnsweredByMessageDoesNotPress()
     QCOMPARE(boxes(), QStringList{kSizeRaisedToMinimum});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.EditWidth->text(), u"515"_s);
-    QCOMPARE(form.WindowWidth, u"515"_s);   // still the stored value
+    QCOMPARE(form.WindowWidth, u"515"_s); // still the stored value
 
     // The same for another button: its handler does not run.
     retype(dialog.EditHeight, u"10"_s);
@@ -877,7 +893,7 @@ void TestSetUnit::defaultColours()
     QCOMPARE(dialog.PanelPrewiew->font().pointSize(), 16);
 
     showPage(1);
-    const QPoint background(10, 10);   // inside the bevel, clear of the caption
+    const QPoint background(10, 10); // inside the bevel, clear of the caption
     QCOMPARE(dialog.PanelPrewiew->grab().toImage().pixelColor(background), QColor(0, 255, 255));
     m_board.prompter->answer(answer);
     QTest::mouseClick(dialog.DefBtnColor, Qt::LeftButton);
@@ -925,7 +941,7 @@ void TestSetUnit::defaultDateAndTime()
 void TestSetUnit::colourDialog_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QColor>("pick");        // invalid: confirm the colour offered
+    QTest::addColumn<QColor>("pick"); // invalid: confirm the colour offered
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<QString>("back");
     QTest::addColumn<QString>("text");
@@ -934,10 +950,9 @@ void TestSetUnit::colourDialog_data()
     QTest::newRow("background offered") << u"BgColorBtn"_s << QColor() << true << offered << u"clWindowText"_s;
     QTest::newRow("background picked") << u"BgColorBtn"_s << QColor(0x12, 0x34, 0x56) << true << u"$00563412"_s
                                        << u"clWindowText"_s;
-    QTest::newRow("background cancelled") << u"BgColorBtn"_s << QColor(0x12, 0x34, 0x56) << false
-                                          << u"clBtnFace"_s << u"clWindowText"_s;
-    QTest::newRow("text picked red") << u"CharColorBtn"_s << QColor(255, 0, 0) << true << u"clBtnFace"_s
-                                     << u"clRed"_s;
+    QTest::newRow("background cancelled")
+        << u"BgColorBtn"_s << QColor(0x12, 0x34, 0x56) << false << u"clBtnFace"_s << u"clWindowText"_s;
+    QTest::newRow("text picked red") << u"CharColorBtn"_s << QColor(255, 0, 0) << true << u"clBtnFace"_s << u"clRed"_s;
     QTest::newRow("text cancelled") << u"CharColorBtn"_s << QColor(255, 0, 0) << false << u"clBtnFace"_s
                                     << u"clWindowText"_s;
 }
@@ -1038,8 +1053,9 @@ void TestSetUnit::leavingWithoutOkWritesNothing()
 {
     QFETCH(QString, way);
 
-    TMainForm &form = showForm("CloseLongTimeM=3\nCloseLongTimeS=20\nCloseShortTime=15\nSystemSet=T\n"
-                               "DateStyle=2\ndl2=1\n");
+    TMainForm &form = showForm(
+        "CloseLongTimeM=3\nCloseLongTimeS=20\nCloseShortTime=15\nSystemSet=T\n"
+        "DateStyle=2\ndl2=1\n");
     const QStringList before = fieldsOf(form);
     const int result = runModal([&](TSetForm &dialog) {
         retype(dialog.EditSec, u"75"_s);

@@ -84,8 +84,8 @@ void TestSmallScreen::boardWindow_data()
     QTest::newRow("designed size") << QByteArray() << QSize(515, 220);
     QTest::newRow("as wide as the screen") << QByteArray("WindowWidth=640\n") << QSize(640, 220);
     QTest::newRow("as high as the screen") << QByteArray("WindowHeight=400\n") << QSize(515, 400);
-    QTest::newRow("stored for a larger screen") << QByteArray("WindowWidth=1024\nWindowHeight=768\n")
-                                                << QSize(640, 400);
+    QTest::newRow("stored for a larger screen")
+        << QByteArray("WindowWidth=1024\nWindowHeight=768\n") << QSize(640, 400);
 }
 
 void TestSmallScreen::boardWindow()

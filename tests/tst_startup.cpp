@@ -1,11 +1,11 @@
 // What the program sets up before its first window (PrepareApplication, as
 // main() calls it): Qt's own texts in Japanese whatever the locale (the tests
 // run under C.UTF-8), and the name a screen reader gives the program.
+#include "Version.h"
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "platform/ApplicationStart.h"
 #include "support/BoardWindowFixture.h"
-#include "Version.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -92,7 +92,8 @@ void TestStartup::applicationIsAnnouncedAsNoteria()
     for (int i = 0; i < application->childCount(); ++i) {
         if (QAccessibleInterface *child = application->child(i); child && child->object() == m_board.form.get())
             found = child->text(QAccessible::Name)
-                        .startsWith(u"ノテリア   Ver "_s + QLatin1StringView(Noteria::kVersion) + u"   --- ［1999年6月12日"_s);
+                        .startsWith(u"ノテリア   Ver "_s + QLatin1StringView(Noteria::kVersion)
+                                    + u"   --- ［1999年6月12日"_s);
     }
     QVERIFY(found);
 }

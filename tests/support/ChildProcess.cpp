@@ -122,7 +122,7 @@ QStringList ForkedChild::stopAndListOpenFiles()
     while (::waitpid(m_pid, &status, WUNTRACED) < 0 && errno == EINTR) {
     }
     if (!WIFSTOPPED(status)) {
-        m_pid = -1;   // it ended on its own and has been reaped
+        m_pid = -1; // it ended on its own and has been reaped
         return files;
     }
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(m_pid));

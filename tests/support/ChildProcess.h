@@ -12,10 +12,10 @@ class QProcess;
 /// How a child process ended and what it wrote to its standard output.
 struct ChildOutcome
 {
-    bool timedOut = false;    // killed by the parent after the time allowed
-    bool exited = false;      // ended through exit (else by a signal)
+    bool timedOut = false; // killed by the parent after the time allowed
+    bool exited = false;   // ended through exit (else by a signal)
     int exitCode = -1;
-    int signal = 0;           // the signal that ended it
+    int signal = 0; // the signal that ended it
     QByteArray reply;
 };
 

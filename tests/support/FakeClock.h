@@ -6,7 +6,11 @@
 class FakeClock final : public Clock
 {
 public:
-    explicit FakeClock(const QDateTime &start) : m_now(start) { Clock::install(this); }
+    explicit FakeClock(const QDateTime &start)
+        : m_now(start)
+    {
+        Clock::install(this);
+    }
     ~FakeClock() override { Clock::install(nullptr); }
 
     QDateTime now() const override { return m_now; }

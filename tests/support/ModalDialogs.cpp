@@ -36,9 +36,9 @@ void WhenModal(const std::function<void(QWidget *)> &act, int timeoutMs)
         if (modal)
             act(modal);
         else if (sameTest)
-            QTest::qFail(QByteArray("no modal dialog opened within " + QByteArray::number(timeoutMs) + " ms")
-                             .constData(),
-                         __FILE__, __LINE__);
+            QTest::qFail(
+                QByteArray("no modal dialog opened within " + QByteArray::number(timeoutMs) + " ms").constData(),
+                __FILE__, __LINE__);
     });
     poll->start();
 }
