@@ -24,11 +24,7 @@ mkdir -p "$shots"
 source "$root/scripts/lib/xvfb.sh"
 trap stop_started EXIT
 
-failures=0
-check() {   # check WHAT COMMAND...
-    local what=$1; shift
-    if "$@"; then echo "PASS: $what"; else echo "FAIL: $what" >&2; failures=$((failures + 1)); fi
-}
+source "$root/scripts/lib/check.sh"
 
 start_desktop 1024x768
 

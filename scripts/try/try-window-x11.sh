@@ -24,11 +24,7 @@ mkdir -p "$shots"
 source "$root/scripts/lib/xvfb.sh"
 trap stop_started EXIT
 
-failures=0
-check() {   # check WHAT COMMAND...
-    local what=$1; shift
-    if "$@"; then echo "PASS: $what"; else echo "FAIL: $what" >&2; failures=$((failures + 1)); fi
-}
+source "$root/scripts/lib/check.sh"
 
 start_desktop 2048x768
 # Two monitors on the one screen; RIGHT is the primary one and takes the
@@ -167,5 +163,4 @@ sleep 0.3
 xdotool key Escape
 check "Alt then Esc closes from display mode" ends_within 5
 
-echo "failures: $failures"
-[ "$failures" -eq 0 ]
+end_checks
