@@ -8,6 +8,7 @@
 #include "support/BoardWindowFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/UnknownRow.h"
+#include "support/WindowFrames.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,15 +29,6 @@ QScreen *screenNamed(const QString &name)
             return screen;
     }
     return nullptr;
-}
-
-/// Whether `frame` is centred across and down in `area`, give or take the
-/// pixel an odd difference leaves.
-bool centredIn(const QRect &frame, const QRect &area)
-{
-    const int across = (frame.left() - area.left()) - (area.right() - frame.right());
-    const int down = (frame.top() - area.top()) - (area.bottom() - frame.bottom());
-    return std::abs(across) <= 1 && std::abs(down) <= 1;
 }
 
 /// A window that moves itself as it is shown, as the program's windows do.
@@ -130,13 +122,8 @@ void TestPlacement::boardWindowOnThePrimaryScreen()
     TMainForm &form = m_board.showExposed();
     const QRect frame = form.frameGeometry();
     QCOMPARE(frame.size(), outer);
-    QVERIFY2(kRight.contains(frame),
-             qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())));
-    QVERIFY(centredIn(frame, kRight));
+    QVERIFY2(kRight.contains(frame), FrameText(frame).constData());
+    QVERIFY2(CentredIn(frame, kRight), FrameText(frame).constData());
     QCOMPARE(form.screen()->name(), QStringLiteral("A-RIGHT"));
 }
 
@@ -177,13 +164,8 @@ void TestPlacement::dialogsOnTheOwnersScreen()
     });
     QTest::mouseClick(dialog == u"TSetForm" ? form.SetBtn : form.HelpBtn, Qt::LeftButton);
     QTRY_COMPARE(opened, dialog);
-    QVERIFY2(area.contains(frame),
-             qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())));
-    QVERIFY(centredIn(frame, area));
+    QVERIFY2(area.contains(frame), FrameText(frame).constData());
+    QVERIFY2(CentredIn(frame, area), FrameText(frame).constData());
     QCOMPARE(shownOn, screen);
 }
 

@@ -8,6 +8,7 @@
 #include "support/BoardWindowFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/UnknownRow.h"
+#include "support/WindowFrames.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,18 +20,6 @@
 namespace {
 
 const QRect kScreen(0, 0, 640, 400);
-
-QString describe(const QRect &frame)
-{
-    return QStringLiteral("frame %1,%2 %3 x %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
-}
-
-bool centredIn(const QRect &frame, const QRect &area)
-{
-    const int across = (frame.left() - area.left()) - (area.right() - frame.right());
-    const int down = (frame.top() - area.top()) - (area.bottom() - frame.bottom());
-    return std::abs(across) <= 1 && std::abs(down) <= 1;
-}
 
 } // namespace
 
@@ -96,8 +85,8 @@ void TestSmallScreen::boardWindow()
     TMainForm &form = m_board.showExposed();
     const QRect frame = form.frameGeometry();
     QCOMPARE(frame.size(), outer);
-    QVERIFY2(kScreen.contains(frame), qPrintable(describe(frame)));
-    QVERIFY2(centredIn(frame, kScreen), qPrintable(describe(frame)));
+    QVERIFY2(kScreen.contains(frame), FrameText(frame).constData());
+    QVERIFY2(CentredIn(frame, kScreen), FrameText(frame).constData());
 }
 
 void TestSmallScreen::dialogs_data()
@@ -127,8 +116,8 @@ void TestSmallScreen::dialogs()
         QFAIL(UnknownRow("dialog", dialog).constData());
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(opened, dialog);
-    QVERIFY2(kScreen.contains(frame), qPrintable(describe(frame)));
-    QVERIFY2(centredIn(frame, kScreen), qPrintable(describe(frame)));
+    QVERIFY2(kScreen.contains(frame), FrameText(frame).constData());
+    QVERIFY2(CentredIn(frame, kScreen), FrameText(frame).constData());
 }
 
 // One monitor, with window frames as the offscreen platform draws them.
