@@ -7,6 +7,7 @@
 #include "board/MainUnit.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/TabTextRoom.h"
 #include "support/UnknownRow.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
-#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -197,15 +197,9 @@ Fit GroupBoxFit(const QGroupBox *box)
 
 Fit TabFit(const QTabBar *tabs, int index)
 {
-    QStyleOptionTab option;
-    option.initFrom(tabs);
-    option.rect = tabs->tabRect(index);
-    option.text = tabs->tabText(index);
-    option.shape = tabs->shape();
-    option.documentMode = tabs->documentMode();
-    const QRect room = tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &option, tabs);
     // Across the tab, not past it, and the tab within the bar.
-    return {room & option.rect & tabs->rect(), tabs->fontMetrics().size(Qt::TextShowMnemonic, option.text)};
+    return {TabTextRoom(tabs, index) & tabs->tabRect(index) & tabs->rect(),
+            tabs->fontMetrics().size(Qt::TextShowMnemonic, tabs->tabText(index))};
 }
 
 /// The caption a table row names.

@@ -7,11 +7,11 @@
 #include "board/MainUnit.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
+#include "support/TabTextRoom.h"
 
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -84,23 +84,18 @@ void TestSettingsTabs::captionsWhole()
     QTabBar *tabs = dialog.PageControl1->tabBar();
     QCOMPARE(tabs->count(), 3);
     for (int i = 0; i < tabs->count(); ++i) {
-        QStyleOptionTab option;
-        option.initFrom(tabs);
-        option.rect = tabs->tabRect(i);
-        option.text = tabs->tabText(i);
-        option.shape = tabs->shape();
-        option.documentMode = tabs->documentMode();
-        const QRect room = tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &option, tabs);
-        const int caption = tabs->fontMetrics().size(Qt::TextShowMnemonic, option.text).width();
+        const QRect tab = tabs->tabRect(i);
+        const QRect room = TabTextRoom(tabs, i);
+        const int caption = tabs->fontMetrics().size(Qt::TextShowMnemonic, tabs->tabText(i)).width();
         QVERIFY2(room.width() >= caption,
                  qPrintable(QStringLiteral("%1: %2 pixels of room for a caption of %3")
-                                .arg(option.text)
+                                .arg(tabs->tabText(i))
                                 .arg(room.width())
                                 .arg(caption)));
         // Across the tab, not past it (the style may reach into its edge above and below).
-        QVERIFY(room.left() >= option.rect.left() && room.right() <= option.rect.right());
+        QVERIFY(room.left() >= tab.left() && room.right() <= tab.right());
         // All three tabs in sight, without scroll buttons.
-        QVERIFY(tabs->rect().contains(option.rect));
+        QVERIFY(tabs->rect().contains(tab));
     }
 }
 
