@@ -12,7 +12,7 @@ namespace Prompts {
 namespace {
 
 int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption, QMessageBox::StandardButtons buttons,
-           QMessageBox::StandardButton defaultButton)
+           QMessageBox::StandardButton defaultButton, bool escapeCancels = false)
 {
     // The box takes the focus: a word still being composed is committed first,
     // so the input method cannot commit it later, or a cancelled one, anywhere.
@@ -26,8 +26,13 @@ int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption, 
     if (auto *ok = box.button(QMessageBox::Ok))
         ok->setText(QStringLiteral("OK"));
     box.setDefaultButton(defaultButton);
-    if (buttons == (QMessageBox::Yes | QMessageBox::No))
+    if (escapeCancels) {
+        // Not shown: Esc and the close box press it, and answer neither.
+        box.addButton(QMessageBox::Cancel)->hide();
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else if (buttons == (QMessageBox::Yes | QMessageBox::No)) {
         box.setEscapeButton(QMessageBox::No);
+    }
     return box.exec();
 }
 
@@ -45,7 +50,10 @@ int MessageBoxPrompter::messageBox(const QString &text, const QString &caption, 
     }
     if ((flags & 0x0F) == MB_YESNO) {
         const auto defaultButton = (flags & MB_DEFBUTTON2) ? QMessageBox::No : QMessageBox::Yes;
-        const int answer = runBox(icon, text, caption, QMessageBox::Yes | QMessageBox::No, defaultButton);
+        const int answer = runBox(icon, text, caption, QMessageBox::Yes | QMessageBox::No, defaultButton,
+                                  (flags & MB_ESCAPECANCELS) != 0);
+        if (answer == QMessageBox::Cancel)
+            return IDCANCEL;
         return answer == QMessageBox::Yes ? IDYES : IDNO;
     }
     runBox(icon, text, caption, QMessageBox::Ok, QMessageBox::Ok);

@@ -12,6 +12,9 @@ enum MessageBoxFlags : unsigned {
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
     MB_DEFBUTTON2 = 0x100,
+    // The program's own: a Yes/No box that Esc and the close box leave with
+    // IDCANCEL, for a question whose No does something.
+    MB_ESCAPECANCELS = 0x10000,
 };
 enum MessageBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
@@ -21,7 +24,7 @@ class Prompter
 {
 public:
     virtual ~Prompter() = default;
-    /// Returns IDOK, IDYES or IDNO.
+    /// Returns IDOK, IDYES or IDNO; IDCANCEL for MB_ESCAPECANCELS left unanswered.
     virtual int messageBox(const QString &text, const QString &caption, unsigned flags) = 0;
     /// A box titled with the application title, no icon, one OK button.
     virtual void showMessage(const QString &text) = 0;

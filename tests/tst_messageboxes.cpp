@@ -59,6 +59,8 @@ private slots:
 
     void questions_data();
     void questions();
+    void escapeCancels_data();
+    void escapeCancels();
     void warning();
     void plainMessage();
     void exceptionReport_data();
@@ -95,6 +97,43 @@ void TestMessageBoxes::questions()
     QVERIFY(seen.buttons.contains(QStringLiteral("はい(&Y)")));
     QVERIFY(seen.buttons.contains(QStringLiteral("いいえ(&N)")));
     QCOMPARE(seen.defaultButton, defaultButton);
+}
+
+void TestMessageBoxes::escapeCancels_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("はい") << "はい" << int(Prompts::IDYES);
+    QTest::newRow("いいえ") << "いいえ" << int(Prompts::IDNO);
+    QTest::newRow("Esc") << "Esc" << int(Prompts::IDCANCEL);
+    QTest::newRow("close box") << "close" << int(Prompts::IDCANCEL);
+}
+
+void TestMessageBoxes::escapeCancels()
+{
+    QFETCH(QString, how);
+    QFETCH(int, result);
+    QStringList shownButtons;
+    WhenModal<QMessageBox>([how, &shownButtons](QMessageBox *box) {
+        for (QAbstractButton *button : box->buttons()) {
+            if (!button->isHidden())
+                shownButtons.append(button->text());
+        }
+        if (how == u"Esc")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (how == u"close")
+            box->close();
+        for (QAbstractButton *button : box->buttons()) {
+            if (box->isVisible() && button->text().startsWith(how))
+                button->click();
+        }
+    });
+    QCOMPARE(Prompts::MessageBox(QStringLiteral("下書きを復元しますか？"), QStringLiteral("確認"),
+                                 Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_ESCAPECANCELS),
+             result);
+    // Two buttons to see, as any question has.
+    shownButtons.sort();
+    QCOMPARE(shownButtons, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
 }
 
 void TestMessageBoxes::warning()

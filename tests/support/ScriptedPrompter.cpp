@@ -17,7 +17,7 @@ ScriptedPrompter::~ScriptedPrompter()
 
 void ScriptedPrompter::answer(int result)
 {
-    if (result != Prompts::IDYES && result != Prompts::IDNO)
+    if (result != Prompts::IDYES && result != Prompts::IDNO && result != Prompts::IDCANCEL)
         QTest::qFail(UnknownRow("answer", QString::number(result)).constData(), __FILE__, __LINE__);
     m_answers.append(result);
 }
@@ -27,7 +27,11 @@ int ScriptedPrompter::messageBox(const QString &text, const QString &caption, un
     m_boxes.append({Box::Message, text, caption, flags});
     if ((flags & 0x0F) != Prompts::MB_YESNO)
         return Prompts::IDOK;
-    return m_answers.isEmpty() ? Prompts::IDNO : m_answers.takeFirst();
+    const int answer = m_answers.isEmpty() ? Prompts::IDNO : m_answers.takeFirst();
+    // Only a box that Esc leaves unanswered can be left so.
+    if (answer == Prompts::IDCANCEL && !(flags & Prompts::MB_ESCAPECANCELS))
+        QTest::qFail("IDCANCEL answers only a box with MB_ESCAPECANCELS", __FILE__, __LINE__);
+    return answer;
 }
 
 void ScriptedPrompter::showMessage(const QString &text)

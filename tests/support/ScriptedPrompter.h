@@ -21,8 +21,9 @@ public:
     ScriptedPrompter();
     ~ScriptedPrompter() override;
 
-    /// Queues the answer to the next question box (IDYES or IDNO; anything
-    /// else fails the test); without one a question is answered IDNO.
+    /// Queues the answer to the next question box (IDYES, IDNO, or IDCANCEL
+    /// for a box that Esc leaves; anything else fails the test); without one a
+    /// question is answered IDNO.
     void answer(int result);
 
     int messageBox(const QString &text, const QString &caption, unsigned flags) override;
