@@ -30,8 +30,8 @@ int main(int argc, char *argv[])
         SessionEnd::TakePartInSessionEnd(
             &form, [&form](SessionEndRequest &request) { Guard::Guarded([&] { form.commitSessionData(request); }); });
         DraftOffer::KeepDraftWhenTheDisplayGoes();
-        DraftOffer::ShowBoardWindow(form);
-        QApplication::exec();
+        if (DraftOffer::ShowBoardWindow(form))
+            QApplication::exec();
     });
     return 0;
 }

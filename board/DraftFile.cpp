@@ -4,14 +4,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DraftFile {
 
 namespace {
 
-const QByteArray kHeader = QByteArrayLiteral("Noteria draft 1\n");
+const QByteArray kHeader = QByteArrayLiteral("Noteria draft 2\n");
+// An earlier version's drafts: no word of the note they were made from.
+const QByteArray kHeaderWithoutOrigin = QByteArrayLiteral("Noteria draft 1\n");
+const QByteArray kAbsent = QByteArrayLiteral("absent");
+const QByteArray kUnreadable = QByteArrayLiteral("unreadable");
+const QByteArray kUnknown = QByteArrayLiteral("unknown");
+// The reason a draft could not be written: a line or two.
+constexpr qint64 kMaximumReasonSize = 4096;
 // Far past any note the window takes (8 MiB): a larger file is not a draft.
 constexpr qint64 kMaximumSize = 64 * 1024 * 1024;
 
@@ -65,11 +78,122 @@ std::optional<QString> strictUtf8(const QByteArray &bytes)
     return text;
 }
 
-QString slotName(const QString &folder, int slot)
+QString stem(const QString &folder)
 {
     const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256);
-    const QString stem = QString::fromLatin1(hash.left(16).toHex());
-    return slot == 0 ? stem + QStringLiteral(".draft") : QStringLiteral("%1-%2.draft").arg(stem).arg(slot + 1);
+    return QString::fromLatin1(hash.left(16).toHex());
+}
+
+QString slotName(const QString &folder, int slot)
+{
+    return slot == 0 ? stem(folder) + QStringLiteral(".draft")
+                     : QStringLiteral("%1-%2.draft").arg(stem(folder)).arg(slot + 1);
+}
+
+QString unwrittenPath(const QString &folder)
+{
+    return directory() + QLatin1Char('/') + stem(folder) + QStringLiteral(".unwritten");
+}
+
+QByteArray encodeOrigin(const Origin &origin)
+{
+    switch (origin.kind) {
+    case Origin::Absent: return kAbsent;
+    case Origin::Unreadable: return kUnreadable;
+    case Origin::Bytes: return QByteArray::number(origin.size) + ' ' + origin.sha256.toHex();
+    case Origin::Unknown: break;
+    }
+    return kUnknown;
+}
+
+std::optional<Origin> decodeOrigin(const QByteArray &value)
+{
+    if (value == kAbsent)
+        return Origin{Origin::Absent, -1, {}};
+    if (value == kUnreadable)
+        return Origin{Origin::Unreadable, -1, {}};
+    if (value == kUnknown)
+        return Origin{};
+    const QList<QByteArray> parts = value.split(' ');
+    if (parts.size() != 2 || parts[1].size() != 64)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 size = parts[0].toLongLong(&ok);
+    const QByteArray sha256 = QByteArray::fromHex(parts[1]);
+    if (!ok || size < 0 || parts[0] != QByteArray::number(size) || sha256.toHex() != parts[1])
+        return std::nullopt;
+    return Origin{Origin::Bytes, size, sha256};
+}
+
+/// Opens `path` for reading without waiting on it (a FIFO, a device) and
+/// reads it when it is a plain file: at most `most` bytes, one more telling
+/// that it is larger. Nothing with `error` set otherwise.
+std::optional<QByteArray> readPlainFile(const QString &path, qint64 most, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        *error = qt_error_string(errno);
+        return std::nullopt;
+    }
+    struct stat status
+    {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int why = errno;
+        ::close(fd);
+        *error = S_ISDIR(status.st_mode) ? QStringLiteral("ファイルではなくフォルダーです。")
+            : status.st_mode != 0        ? QStringLiteral("通常のファイルではありません。")
+                                         : qt_error_string(why);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(most + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+/// Writes `bytes` whole to `fd` and onto the disk; false with errno set.
+bool writeWhole(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        return false;
+    // What the disk holds now is what was meant: a file system that took
+    // the writes and then found no room says so here at the latest.
+    struct stat status
+    {};
+    if (::fstat(fd, &status) != 0)
+        return false;
+    if (status.st_size != bytes.size()) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+void makeDirectory()
+{
+    // The note may be private: only its owner reads the drafts.
+    QDir().mkpath(directory());
+    QFile::setPermissions(directory(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
@@ -90,29 +214,49 @@ QString path(const QString &folder, int slot)
     return directory() + QLatin1Char('/') + slotName(folder, slot);
 }
 
+Origin Origin::of(const BoardFile::Snapshot &note)
+{
+    switch (note.kind) {
+    case BoardFile::Snapshot::Absent: return {Absent, -1, {}};
+    case BoardFile::Snapshot::Unreadable: return {Unreadable, -1, {}};
+    case BoardFile::Snapshot::Bytes: break;
+    }
+    return {Bytes, note.bytes.size(), QCryptographicHash::hash(note.bytes, QCryptographicHash::Sha256)};
+}
+
 QByteArray encode(const Content &content)
 {
     QByteArray out = kHeader;
     appendField(out, "folder", QFile::encodeName(content.folder));
+    appendField(out, "note", encodeOrigin(content.origin));
     appendField(out, "text", content.text.toUtf8());
     return out;
 }
 
 std::optional<Content> decode(const QByteArray &bytes)
 {
-    if (!bytes.startsWith(kHeader))
+    const bool withOrigin = bytes.startsWith(kHeader);
+    if (!withOrigin && !bytes.startsWith(kHeaderWithoutOrigin))
         return std::nullopt;
-    qsizetype at = kHeader.size();
+    qsizetype at = (withOrigin ? kHeader : kHeaderWithoutOrigin).size();
     const auto folder = takeField(bytes, at, "folder");
     if (!folder)
         return std::nullopt;
+    Origin origin;
+    if (withOrigin) {
+        const auto note = takeField(bytes, at, "note");
+        const auto decodedOrigin = note ? decodeOrigin(*note) : std::nullopt;
+        if (!decodedOrigin)
+            return std::nullopt;
+        origin = *decodedOrigin;
+    }
     const auto text = takeField(bytes, at, "text");
     if (!text || at != bytes.size())
         return std::nullopt;
     const auto decoded = strictUtf8(*text);
     if (!decoded || folder->isEmpty())
         return std::nullopt;
-    return Content{QFile::decodeName(*folder), *decoded};
+    return Content{QFile::decodeName(*folder), *decoded, origin};
 }
 
 Found read(const QString &path, const QString &folder)
@@ -122,19 +266,12 @@ Found read(const QString &path, const QString &folder)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return found;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = readPlainFile(path, kMaximumSize, &found.error);
+    if (!bytes) {
         found.status = Found::Unreadable;
-        found.error = info.isDir() ? QStringLiteral("ファイルではなくフォルダーです。") : file.errorString();
         return found;
     }
-    const QByteArray bytes = file.read(kMaximumSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        found.status = Found::Unreadable;
-        found.error = file.errorString();
-        return found;
-    }
-    const auto content = bytes.size() > kMaximumSize ? std::nullopt : decode(bytes);
+    const auto content = bytes->size() > kMaximumSize ? std::nullopt : decode(*bytes);
     if (!content) {
         found.status = Found::Damaged;
         return found;
@@ -160,11 +297,11 @@ Found findFor(const QString &folder)
     return reported;
 }
 
-std::optional<QString> write(const QString &folder, const QString &text, const QString &preferredPath, QString *error)
+std::optional<QString> write(const Content &content, const QString &preferredPath, QString *error)
 {
     QString target = preferredPath;
     for (int slot = 0; target.isEmpty() && slot < kSlots; ++slot) {
-        const QString candidate = path(folder, slot);
+        const QString candidate = path(content.folder, slot);
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
             target = candidate;
     }
@@ -173,19 +310,64 @@ std::optional<QString> write(const QString &folder, const QString &text, const Q
             *error = QStringLiteral("下書きの置き場所がすべて使われています。");
         return std::nullopt;
     }
-    // The note may be private: only its owner reads the drafts.
-    QDir().mkpath(directory());
-    QFile::setPermissions(directory(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile file(target);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(encode({folder, text}));
-        if (file.commit())
-            return target;
+    makeDirectory();
+    // Made 0600; removed by its destructor unless renamed.
+    QTemporaryFile file(directory() + QStringLiteral("/.draft-XXXXXX"));
+    if (!file.open()) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
     }
-    if (error)
-        *error = file.errorString();
-    return std::nullopt;
+    if (!writeWhole(file.handle(), encode(content))
+        || ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (error)
+            *error = qt_error_string(errno);
+        return std::nullopt;
+    }
+    file.setAutoRemove(false);
+    // The new name on the disk too: a shutdown follows soon after.
+    if (const int dir = ::open(QFile::encodeName(directory()).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return target;
+}
+
+void noteUnwritten(const QString &folder, const QString &error)
+{
+    makeDirectory();
+    const QByteArray name = QFile::encodeName(unwrittenPath(folder));
+    // No blocks are needed for an empty file: made first, the reason after.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    struct stat status
+    {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        const QByteArray reason = error.toUtf8().left(kMaximumReasonSize);
+        if (::write(fd, reason.constData(), size_t(reason.size())) != reason.size())
+            (void)::ftruncate(fd, 0);
+        ::fsync(fd);
+    }
+    ::close(fd);
+}
+
+std::optional<QString> unwritten(const QString &folder)
+{
+    const QString path = unwrittenPath(folder);
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    QString error;
+    const std::optional<QByteArray> reason = readPlainFile(path, kMaximumReasonSize, &error);
+    if (!reason)
+        return QString();
+    return strictUtf8(reason->left(kMaximumReasonSize)).value_or(QString());
+}
+
+void forgetUnwritten(const QString &folder)
+{
+    QFile::remove(unwrittenPath(folder));
 }
 
 bool remove(const QString &path, const QString &folder)

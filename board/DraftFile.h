@@ -1,5 +1,7 @@
 #pragma once
 
+#include "note/BoardFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,13 +15,29 @@
 /// ~/.local/state), one file per folder, named by a hash of the folder's
 /// canonical path; the folder itself is stored inside, so that a draft is
 /// never offered in a folder it was not written in. A second window of the
-/// same folder writes the next free slot ("<hash>-2.draft" …).
+/// same folder writes the next free slot ("<hash>-2.draft" …). A draft that
+/// could not be written leaves a note of it ("<hash>.unwritten"), said at the
+/// next start.
 namespace DraftFile {
+
+/// The note on disk that a draft's text was made from: none, one that could
+/// not be read, or its bytes by size and SHA-256. Unknown for a draft of an
+/// earlier version of the program, which did not say.
+struct Origin
+{
+    enum Kind { Unknown, Absent, Unreadable, Bytes } kind = Unknown;
+    qint64 size = -1;
+    QByteArray sha256;
+
+    static Origin of(const BoardFile::Snapshot &note);
+    bool operator==(const Origin &other) const = default;
+};
 
 struct Content
 {
     QString folder; // canonical absolute path of the folder of board.txt
     QString text;   // the memo's text, line breaks as "\n"
+    Origin origin;
 };
 
 /// What lies at one draft path.
@@ -50,10 +68,20 @@ Found read(const QString &path, const QString &folder);
 /// slots. One look at one path when there is none.
 Found findFor(const QString &folder);
 
-/// Writes `text` atomically as the draft of `folder`: at `preferredPath` when
-/// given (the draft this run wrote before), else at the first free slot.
-/// Returns the path written, or nothing with `error` set.
-std::optional<QString> write(const QString &folder, const QString &text, const QString &preferredPath, QString *error);
+/// Writes `content` atomically as a draft of its folder: at `preferredPath`
+/// when given (the draft this run wrote or restored), else at the first free
+/// slot. The bytes are on the disk and checked before the rename; on any
+/// failure the file at the path is as it was. Returns the path written, or
+/// nothing with `error` set.
+std::optional<QString> write(const Content &content, const QString &preferredPath, QString *error);
+
+/// Leaves word for the next start in `folder` that a draft could not be
+/// written, and why. Empty even on a full disk: the reason is then left out.
+void noteUnwritten(const QString &folder, const QString &error);
+/// Whether word is left that a draft of `folder` could not be written, and
+/// why when that is known (empty text when not).
+std::optional<QString> unwritten(const QString &folder);
+void forgetUnwritten(const QString &folder);
 
 /// Removes the draft at `path`; the folder's later slots move down so that
 /// its first slot is taken whenever any is.

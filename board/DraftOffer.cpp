@@ -24,7 +24,9 @@ QString Preview(const QString &text)
     return {};
 }
 
-bool AskRestore(const QString &text)
+/// IDYES restores, IDNO discards; IDCANCEL (Esc, the close box) keeps the
+/// draft for the next start.
+int AskRestore(const QString &text)
 {
     QString question = QStringLiteral("前回、編集中のまま終了したため、保存されていない下書きがあります。\n");
     if (const QString preview = Preview(text); !preview.isEmpty())
@@ -32,8 +34,17 @@ bool AskRestore(const QString &text)
     question += QStringLiteral(
         "\n下書きを復元して編集を続けますか？\n"
         "「いいえ」を選ぶと、下書きは削除されます。");
-    return Prompts::MessageBox(question, QStringLiteral("下書きの復元"), Prompts::MB_YESNO | Prompts::MB_ICONQUESTION)
-        == Prompts::IDYES;
+    return Prompts::MessageBox(question, QStringLiteral("下書きの復元"),
+                               Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_ESCAPECANCELS);
+}
+
+void ReportUnwritten(const QString &reason)
+{
+    QString text = QStringLiteral("前回、編集中のまま終了したとき、下書きを保存できませんでした。\n");
+    if (!reason.isEmpty())
+        text += reason + QLatin1Char('\n');
+    text += QStringLiteral("そのときの編集内容は残っていません。");
+    Prompts::MessageBox(text, QStringLiteral("下書きの保存エラー"), Prompts::MB_OK | Prompts::MB_ICONWARNING);
 }
 
 void ReportUnusable(const DraftFile::Found &found)
@@ -48,15 +59,20 @@ void ReportUnusable(const DraftFile::Found &found)
 
 } // namespace
 
-void DraftOffer::ShowBoardWindow(TMainForm &form)
+bool DraftOffer::ShowBoardWindow(TMainForm &form)
 {
-    const QString folder = DraftFile::currentFolder();
-    const DraftFile::Found found = DraftFile::findFor(folder);
-    bool restore = false;
+    const QString folder = form.drafts().folder();
+    if (const std::optional<QString> reason = DraftFile::unwritten(folder)) {
+        ReportUnwritten(*reason);
+        if (!form.isClosingFromSystem())
+            DraftFile::forgetUnwritten(folder);
+    }
+    const DraftFile::Found found = form.isClosingFromSystem() ? DraftFile::Found() : DraftFile::findFor(folder);
+    int answer = Prompts::IDCANCEL;
     switch (found.status) {
     case DraftFile::Found::Draft:
-        restore = AskRestore(found.content.text);
-        if (!restore)
+        answer = AskRestore(found.content.text);
+        if (answer == Prompts::IDNO)
             DraftFile::remove(found.path, folder);
         break;
     case DraftFile::Found::Unreadable:
@@ -64,11 +80,13 @@ void DraftOffer::ShowBoardWindow(TMainForm &form)
     case DraftFile::Found::None:
     case DraftFile::Found::OtherFolder: break;
     }
+    // A signal while a box was open ends the program here, the draft kept.
+    if (form.isClosingFromSystem())
+        return false;
     form.show();
-    if (restore) {
-        form.restoreDraft(found.content.text);
-        DraftFile::remove(found.path, folder);
-    }
+    if (answer == Prompts::IDYES)
+        form.restoreDraft(found);
+    return true;
 }
 
 void DraftOffer::KeepDraftWhenTheDisplayGoes()

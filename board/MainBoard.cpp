@@ -335,6 +335,8 @@ void TMainForm::SaveBtnClick()
         return;
     }
     const QString text = MemoText(MainMemo);
+    if (!confirmOverwriteAfterDraft())
+        return;
     if (!confirmOverwrite(text))
         return;
     // A failed save throws before the mode changes: the text stays in the editor.
@@ -345,6 +347,7 @@ void TMainForm::SaveBtnClick()
         [this] { return stillAsAgreed(int(Act::Save)); });
     if (!written)
         return;
+    m_drafts.settle();
     m_written = written;
     SetBoardMode(QLatin1Char('M'));
     LoadBoard();
@@ -353,6 +356,7 @@ void TMainForm::SaveBtnClick()
 void TMainForm::CancelBtnClick()
 {
     Composition::settleComposition(MainMemo, CompositionEnd::Drop);
+    m_drafts.settle();
     SetBoardMode(QLatin1Char('M'));
     LoadBoard();
 }

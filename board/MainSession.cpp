@@ -6,6 +6,7 @@
 #include "board/DraftFile.h"
 #include "board/MemoText.h"
 #include "platform/Composition.h"
+#include "platform/Prompter.h"
 #include "platform/SessionEnd.h"
 
 #include <QTextDocument>
@@ -28,17 +29,10 @@ void TMainForm::keepDraftAtExit()
 
 void TMainForm::writeDraft()
 {
-    // An untouched note, or a memo emptied (an empty note cannot be saved),
-    // has nothing to keep.
-    const QTextDocument *document = MainMemo->document();
-    if (!document->isModified() || document->isEmpty())
-        return;
     QString error;
-    if (const auto written = DraftFile::write(DraftFile::currentFolder(), MemoText(MainMemo), m_draftPath, &error)) {
-        m_draftPath = *written;
+    if (m_drafts.keep(MemoText(MainMemo), m_loaded.text, m_seen, &error) != DraftKeeper::Kept::Failed)
         return;
-    }
-    // Nobody is there to be told; the session's log keeps it.
+    // Said at the next start too; the session's log keeps it now.
     std::fprintf(stderr, "noteria: 下書きを保存できませんでした: %s: %s\n", qPrintable(DraftFile::directory()),
                  qPrintable(error));
 }
@@ -58,6 +52,8 @@ void TMainForm::commitSessionData(SessionEndRequest &request)
             request.cancel();
             return;
         }
+        // The user let the text go: so goes its draft.
+        m_drafts.settle();
         request.release();
     } else {
         keepDraft();
@@ -71,11 +67,45 @@ bool TMainForm::settledAtSessionEnd() const
     return m_textSettledAtSessionEnd && *m_textSettledAtSessionEnd == MemoText(MainMemo);
 }
 
-void TMainForm::restoreDraft(const QString &text)
+void TMainForm::restoreDraft(const DraftFile::Found &draft)
 {
     EditBtnClick();
-    SetMemoText(MainMemo, text);
-    // The memo now differs from board.txt: a close asks, a signal keeps it.
+    SetMemoText(MainMemo, draft.content.text);
     MainMemo->document()->setModified(true);
     MainMemo->moveCursor(QTextCursor::End);
+    m_drafts.adopt(draft);
+}
+
+bool TMainForm::confirmOverwriteAfterDraft()
+{
+    // The note as this start read it against the one the draft was made from.
+    QString question;
+    switch (m_drafts.noteChangedSinceDraft(m_seen)) {
+    case DraftKeeper::Change::None: return true;
+    case DraftKeeper::Change::Rewritten:
+        question = QStringLiteral(
+            "board.txt は、この下書きを書いた後でほかのプログラムに書き換えられています。\n"
+            "保存すると、その変更は失われます。");
+        break;
+    case DraftKeeper::Change::Created:
+        question = QStringLiteral(
+            "board.txt は、この下書きを書いた後でほかのプログラムに作られています。\n"
+            "保存すると、その内容は失われます。");
+        break;
+    case DraftKeeper::Change::Removed:
+        question = QStringLiteral("board.txt は、この下書きを書いた後でほかのプログラムに削除されています。");
+        break;
+    case DraftKeeper::Change::Unknown:
+        question = QStringLiteral(
+            "この下書きを書いた後で board.txt が書き換えられたかどうかは分かりません。\n"
+            "保存すると、その変更は失われるかもしれません。");
+        break;
+    }
+    // Asked as any save over a changed note asks.
+    if (Prompts::MessageBox(question + QStringLiteral("\n上書きしてよろしいですか？"), QStringLiteral("上書き確認"),
+                            Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2)
+        != Prompts::IDYES)
+        return false;
+    m_drafts.agreeToReplace(m_seen);
+    return true;
 }

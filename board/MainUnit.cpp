@@ -159,8 +159,12 @@ void TMainForm::FormCloseQuery(bool &CanClose)
     }
     // No one may be there to answer a close from the system, also one that
     // comes while the question is open: it goes on as the question's Yes.
-    if (!m_closingFromSystem && !settledAtSessionEnd())
+    if (!m_closingFromSystem && !settledAtSessionEnd()) {
         CanClose = confirmCloseInEditMode() || m_closingFromSystem;
+        // The user let the text go: so goes its draft.
+        if (CanClose && !m_closingFromSystem)
+            m_drafts.settle();
+    }
     // The question speaks of the note only; the settings of the run are kept.
     if (CanClose)
         SaveSettings();
@@ -188,7 +192,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::closeFromSystem()
 {
-    if (!isVisible())
+    // Closed already; but before the first showing the start's questions
+    // may be open, and the window then never shows.
+    if (m_shown && !isVisible())
         return;
     m_closingFromSystem = true;
     // Each ends as if cancelled; their loops return once this handler is done.
@@ -204,6 +210,8 @@ void TMainForm::closeFromSystem()
         if (modal->isVisible())
             modal->hide(); // a box that refuses a close (no escape button)
     }
+    if (!m_shown)
+        return;
     // Nobody answers now: edited text goes to a draft, offered at the next start.
     keepDraft();
     // Inside the close question this close is a no-op: the question's own

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/DraftKeeper.h"
 #include "note/BoardFile.h"
 #include "platform/DateTimeText.h"
 #include "settings/Settings.h"
@@ -114,6 +115,9 @@ public:
     /// window closes with the settings saved, without the question of edit
     /// mode; edited text is kept as a draft.
     void closeFromSystem();
+    /// True once a close from the system has come; before the window shows
+    /// (the start's questions are open), the window is then never shown.
+    bool isClosingFromSystem() const { return m_closingFromSystem; }
 
     /// The close question of edit mode; true when the user lets the window close.
     bool confirmCloseInEditMode();
@@ -130,8 +134,10 @@ public:
     /// draft. The close that ends the session then asks nothing more.
     void commitSessionData(SessionEndRequest &request);
     /// Opens edit mode with the text of a draft; board.txt stays as it is
-    /// until the user saves.
-    void restoreDraft(const QString &text);
+    /// until the user saves, and the draft until the text is saved or
+    /// discarded.
+    void restoreDraft(const DraftFile::Found &draft);
+    DraftKeeper &drafts() { return m_drafts; }
 
 protected:
     bool event(QEvent *event) override;
@@ -164,11 +170,11 @@ private:
     QMargins windowFrame() const;
     bool settledAtSessionEnd() const;
     void writeDraft();
+    bool confirmOverwriteAfterDraft();
 
     bool m_shown = false;
     bool m_closingFromSystem = false;
-    // The draft this run wrote, written over if the run writes another.
-    QString m_draftPath;
+    DraftKeeper m_drafts;
     // The text the end of the session already dealt with (the user let it
     // go, or it went to a draft): a close with this text asks nothing.
     std::optional<QString> m_textSettledAtSessionEnd;

@@ -6,15 +6,21 @@
 #include "board/DraftOffer.h"
 #include "board/MainUnit.h"
 #include "board/MemoText.h"
+#include "platform/MessageBoxPrompter.h"
 #include "platform/SessionEnd.h"
 #include "platform/SystemCloseSignals.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
+#include "support/FileSizeLimit.h"
+#include "support/ModalDialogs.h"
 #include "support/TypeText.h"
+#include "support/Watchdog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +29,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,8 +91,35 @@ struct FakeSessionEnd final : SessionEndRequest
 /// The program's start in a child process: the window with the signals wired
 /// as the program wires them, then edit mode with `typed` added at the end.
 /// Tells the parent it is ready with a file; ends when the window closes.
+/// The program's start in a child process with the real message boxes: tells
+/// the parent it is ready once the start's box is open, and ends when a
+/// signal closes it. Replies whether the window was shown.
+QByteArray RunChildWithABoxOpen()
+{
+    Prompts::MessageBoxPrompter boxes;
+    Prompts::Prompter::install(&boxes);
+    TMainForm form;
+    const SystemCloseSignals closeSignals([&form] { form.closeFromSystem(); });
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&look] {
+        if (!QApplication::activeModalWidget())
+            return;
+        look.stop();
+        QFile ready(QStringLiteral("ready"));
+        (void)ready.open(QIODevice::WriteOnly);
+    });
+    look.start(10);
+    const bool shown = DraftOffer::ShowBoardWindow(form);
+    if (shown)
+        QApplication::exec();
+    Prompts::Prompter::install(nullptr);
+    return shown ? "shown" : "not shown";
+}
+
 QByteArray RunChild(const QStringList &arguments)
 {
+    if (arguments.value(0) == u"box-open")
+        return RunChildWithABoxOpen();
     ScriptedPrompter prompter;
     TMainForm form;
     const SystemCloseSignals closeSignals([&form] { form.closeFromSystem(); });
@@ -130,8 +165,24 @@ private slots:
     void sessionEnd();
     void signalWhileTheSessionManagerMakesItWait();
     void draftsOfTwoWindowsInOneFolder();
+    void restoreQuestionWithTheRealBox_data();
+    void restoreQuestionWithTheRealBox();
+    void restoredDraftOverAChangedNote_data();
+    void restoredDraftOverAChangedNote();
+    void draftOnlyOfTextThatDiffers_data();
+    void draftOnlyOfTextThatDiffers();
+    void draftOfTheRunGoesWithItsText_data();
+    void draftOfTheRunGoesWithItsText();
+    void signalWhileAStartBoxIsOpen_data();
+    void signalWhileAStartBoxIsOpen();
+    void folderRemovedWhileEditing();
+    void draftThatCouldNotBeWrittenIsSaid();
 
 private:
+    /// A window of this folder edits the note to `typed` + the note and is
+    /// closed by a signal: its draft is left for the next start.
+    void leaveDraft(const QString &typed);
+
     BoardWindowFixture m_board;
 };
 
@@ -155,6 +206,8 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart_data()
     QTest::newRow("SIGHUP, discarded") << SIGHUP << typed << int(Prompts::IDNO);
     QTest::newRow("SIGINT, restored") << SIGINT << typed << int(Prompts::IDYES);
     QTest::newRow("display gone, restored") << 0 << typed << int(Prompts::IDYES);
+    // Esc or the close box: the draft stays for the next start.
+    QTest::newRow("SIGTERM, left unanswered") << SIGTERM << typed << int(Prompts::IDCANCEL);
     // Edit mode opened but nothing typed: nothing to keep, nothing offered.
     QTest::newRow("SIGTERM, untouched") << SIGTERM << QString() << 0;
 }
@@ -216,15 +269,15 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
     }
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, kRestoreCaption);
-    QCOMPARE(boxes.first().flags, unsigned(Prompts::MB_YESNO | Prompts::MB_ICONQUESTION));
+    QCOMPARE(boxes.first().flags, unsigned(Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_ESCAPECANCELS));
     QVERIFY2(boxes.first().text.contains(QStringLiteral("下書き")), qPrintable(boxes.first().text));
     QVERIFY2(boxes.first().text.contains(QStringLiteral("「朝のメモ」")), qPrintable(boxes.first().text));
     // Asked before the window is on screen.
     QCOMPARE(watching.windowShown, QList<bool>{false});
     QVERIFY(form.isVisible());
-    // Either way the draft is gone once answered, and board.txt is as it was.
-    QVERIFY(!QFile::exists(draft.path));
-    QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
+    // Only いいえ removes the draft; restored, it stays until the text is
+    // saved. board.txt is as it was.
+    QCOMPARE(QFile::exists(draft.path), answer != Prompts::IDNO);
     QCOMPARE(m_board.folder->readFile(kBoard), kNote);
 
     if (answer == Prompts::IDYES) {
@@ -238,6 +291,16 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
         QVERIFY(!form.isEditMode());
         QCOMPARE(m_board.folder->readFile(kBoard), (QStringLiteral("朝のメモ\r\n") + typed).toUtf8());
+        QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
+    } else if (answer == Prompts::IDCANCEL) {
+        QVERIFY(!form.isEditMode());
+        m_board.form.reset();
+        m_board.prompter->answer(Prompts::IDNO);
+        TMainForm again;
+        DraftOffer::ShowBoardWindow(again);
+        QCOMPARE(m_board.prompter->boxes().size(), 2);
+        QCOMPARE(m_board.prompter->boxes().last().caption, kRestoreCaption);
+        QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
     } else {
         QVERIFY(!form.isEditMode());
         QCOMPARE(MemoText(form.MainMemo), QStringLiteral("朝のメモ\n"));
@@ -267,10 +330,10 @@ void TestDrafts::draftOfAnotherFolderIsNotOffered()
         QVERIFY(QDir().mkpath(DraftFile::directory()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(DraftFile::encode({other, QStringLiteral("よそのメモ")}));
+        file.write(DraftFile::encode({other, QStringLiteral("よそのメモ"), {}}));
     } else {
         QString error;
-        const auto written = DraftFile::write(other, QStringLiteral("よそのメモ"), QString(), &error);
+        const auto written = DraftFile::write({other, QStringLiteral("よそのメモ"), {}}, QString(), &error);
         QVERIFY2(written, qPrintable(error));
         path = *written;
         QVERIFY(path != DraftFile::path(folder));
@@ -290,25 +353,31 @@ void TestDrafts::draftOfAnotherFolderIsNotOffered()
 void TestDrafts::unusableDraftIsReportedAndKept_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::addColumn<QString>("inItsPlace");
     QTest::addColumn<QString>("says");
     const QString damaged = QStringLiteral("壊れている");
     const QString unreadable = QStringLiteral("読み込めません");
+    const QString file = QStringLiteral("file");
     // Filled in with this folder's path by the test.
     const QByteArray good = "Noteria draft 1\nfolder @\n";
-    QTest::newRow("empty") << QByteArray() << false << damaged;
-    QTest::newRow("not a draft") << QByteArray("just some text\n") << false << damaged;
-    QTest::newRow("cut short") << good + "text 40\n下書きの途中で" << false << damaged;
-    QTest::newRow("longer than it says") << good + "text 3\nabcdef\n" << false << damaged;
-    QTest::newRow("text not UTF-8") << good + "text 4\n\x82\xa0\x82\xa2\n" << false << damaged;
-    QTest::newRow("a folder in its place") << QByteArray() << true << unreadable;
+    QTest::newRow("empty") << QByteArray() << file << damaged;
+    QTest::newRow("not a draft") << QByteArray("just some text\n") << file << damaged;
+    QTest::newRow("cut short") << good + "text 40\n下書きの途中で" << file << damaged;
+    QTest::newRow("longer than it says") << good + "text 3\nabcdef\n" << file << damaged;
+    QTest::newRow("text not UTF-8") << good + "text 4\n\x82\xa0\x82\xa2\n" << file << damaged;
+    QTest::newRow("note not said right") << QByteArray("Noteria draft 2\nfolder @\nnote 3\nabc\ntext 1\nx\n") << file
+                                         << damaged;
+    QTest::newRow("a folder in its place") << QByteArray() << QStringLiteral("folder") << unreadable;
+    // Opened without waiting for a writer that never comes.
+    QTest::newRow("a FIFO in its place") << QByteArray() << QStringLiteral("FIFO") << unreadable;
 }
 
 void TestDrafts::unusableDraftIsReportedAndKept()
 {
     QFETCH(QByteArray, content);
-    QFETCH(bool, folderInItsPlace);
+    QFETCH(QString, inItsPlace);
     QFETCH(QString, says);
+    const bool folderInItsPlace = inItsPlace == u"folder";
     m_board.folder->writeFile(kBoard, kNote);
     const QString folder = DraftFile::currentFolder();
     const QString path = DraftFile::path(folder);
@@ -317,11 +386,14 @@ void TestDrafts::unusableDraftIsReportedAndKept()
     content.replace("folder @\n", "folder " + QByteArray::number(folderBytes.size()) + "\n" + folderBytes + "\n");
     if (folderInItsPlace) {
         QVERIFY(QDir().mkpath(path));
+    } else if (inItsPlace == u"FIFO") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     } else {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
+    const Watchdog watchdog(QStringLiteral("the start with a FIFO at the draft"), 20000);
 
     TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
     DraftOffer::ShowBoardWindow(form);
@@ -336,6 +408,8 @@ void TestDrafts::unusableDraftIsReportedAndKept()
     // Left where it is, as it was; the window starts as always.
     if (folderInItsPlace)
         QVERIFY(QFileInfo(path).isDir());
+    else if (inItsPlace == u"FIFO")
+        QCOMPARE(QFileInfo(path).isFile(), false);
     else
         QCOMPARE(ReadWhole(path), content);
     QVERIFY(form.isVisible());
@@ -350,7 +424,7 @@ void TestDrafts::unusableDraftIsReportedAndKept()
     const DraftFile::Found kept = DraftFile::findFor(folder);
     QCOMPARE(kept.status, DraftFile::Found::Draft);
     QCOMPARE(kept.content.text, QStringLiteral("追記朝のメモ\n"));
-    if (!folderInItsPlace)
+    if (inItsPlace == u"file")
         QCOMPARE(ReadWhole(path), content);
 }
 
@@ -471,11 +545,339 @@ void TestDrafts::draftsOfTwoWindowsInOneFolder()
         DraftOffer::ShowBoardWindow(form);
         QVERIFY(form.isEditMode());
         restored.append(MemoText(form.MainMemo));
-        form.SetBoardMode(QLatin1Char('M'));
+        // Discarded: its draft goes, the other one is next.
+        QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     }
     QCOMPARE(restored, (QStringList{QStringLiteral("一つ目朝のメモ\n"), QStringLiteral("二つ目朝のメモ\n")}));
     QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
     QVERIFY(QDir(DraftFile::directory()).isEmpty());
+}
+
+void TestDrafts::leaveDraft(const QString &typed)
+{
+    TMainForm form;
+    DraftOffer::ShowBoardWindow(form);
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    TypeText(form.MainMemo, typed);
+    form.closeFromSystem();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(DraftFile::findFor(DraftFile::currentFolder()).status, DraftFile::Found::Draft);
+}
+
+void TestDrafts::restoreQuestionWithTheRealBox_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<bool>("draftKept");
+    QTest::newRow("はい") << "はい" << true << true;
+    QTest::newRow("いいえ") << "いいえ" << false << false;
+    QTest::newRow("Esc") << "Esc" << false << true;
+    QTest::newRow("close box") << "close" << false << true;
+}
+
+void TestDrafts::restoreQuestionWithTheRealBox()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, restored);
+    QFETCH(bool, draftKept);
+    m_board.folder->writeFile(kBoard, kNote);
+    leaveDraft(QStringLiteral("下書き"));
+    const QString folder = DraftFile::currentFolder();
+    const QByteArray draft = ReadWhole(DraftFile::path(folder));
+
+    Prompts::MessageBoxPrompter boxes;
+    Prompts::Prompter::install(&boxes);
+    QString caption;
+    WhenModal<QMessageBox>([&](QMessageBox *box) {
+        caption = box->windowTitle();
+        if (how == u"Esc")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (how == u"close")
+            box->close();
+        for (QAbstractButton *button : box->buttons()) {
+            if (box->isVisible() && button->text().startsWith(how))
+                button->click();
+        }
+    });
+    TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
+    DraftOffer::ShowBoardWindow(form);
+    Prompts::Prompter::install(m_board.prompter.get());
+
+    QCOMPARE(caption, kRestoreCaption);
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.isEditMode(), restored);
+    QCOMPARE(MemoText(form.MainMemo), restored ? QStringLiteral("下書き朝のメモ\n") : QStringLiteral("朝のメモ\n"));
+    QCOMPARE(ReadWhole(DraftFile::path(folder)), draftKept ? draft : QByteArray());
+    QCOMPARE(m_board.folder->readFile(kBoard), kNote);
+}
+
+void TestDrafts::restoredDraftOverAChangedNote_data()
+{
+    QTest::addColumn<QByteArray>("noteThen"); // empty: no note
+    QTest::addColumn<QByteArray>("noteNow");
+    QTest::addColumn<QString>("question"); // empty: none
+    QTest::addColumn<int>("answer");
+    const QByteArray other = QStringLiteral("ほかのプログラムのメモ\r\n").toUtf8();
+    const QString rewritten = QStringLiteral("書き換えられています");
+    QTest::newRow("unchanged") << kNote << kNote << QString() << 0;
+    QTest::newRow("rewritten, No") << kNote << other << rewritten << int(Prompts::IDNO);
+    QTest::newRow("rewritten, Yes") << kNote << other << rewritten << int(Prompts::IDYES);
+    QTest::newRow("created, No") << QByteArray() << other << QStringLiteral("作られています") << int(Prompts::IDNO);
+    QTest::newRow("removed, Yes") << kNote << QByteArray() << QStringLiteral("削除されています") << int(Prompts::IDYES);
+}
+
+void TestDrafts::restoredDraftOverAChangedNote()
+{
+    QFETCH(QByteArray, noteThen);
+    QFETCH(QByteArray, noteNow);
+    QFETCH(QString, question);
+    QFETCH(int, answer);
+    if (!noteThen.isEmpty())
+        m_board.folder->writeFile(kBoard, noteThen);
+    leaveDraft(QStringLiteral("下書き"));
+    // Another program writes the note while the program is not running.
+    if (noteNow.isEmpty())
+        m_board.folder->removeFile(kBoard);
+    else
+        m_board.folder->writeFile(kBoard, noteNow);
+
+    m_board.prompter->answer(Prompts::IDYES);
+    TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
+    DraftOffer::ShowBoardWindow(form);
+    QVERIFY(form.isEditMode());
+    m_board.prompter->clear();
+    if (answer)
+        m_board.prompter->answer(answer);
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+
+    const auto &boxes = m_board.prompter->boxes();
+    const QString text = MemoText(form.MainMemo);
+    if (question.isEmpty()) {
+        QCOMPARE(boxes.size(), 0);
+    } else {
+        // As any save over a changed note asks: default No.
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().caption, QStringLiteral("上書き確認"));
+        QCOMPARE(boxes.first().flags, unsigned(Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2));
+        QVERIFY2(boxes.first().text.contains(question), qPrintable(boxes.first().text));
+    }
+    const bool saved = answer != Prompts::IDNO;
+    QCOMPARE(form.isEditMode(), !saved);
+    const QByteArray restoredText = QStringLiteral("下書き").toUtf8() + noteThen;
+    QCOMPARE(m_board.folder->readFile(kBoard), saved ? restoredText : noteNow);
+    // Not saved: the draft stays, and the next save asks again.
+    QCOMPARE(DraftFile::findFor(DraftFile::currentFolder()).status,
+             saved ? DraftFile::Found::None : DraftFile::Found::Draft);
+    if (!saved) {
+        QCOMPARE(MemoText(form.MainMemo), text);
+        QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.last().caption, QStringLiteral("上書き確認"));
+    }
+}
+
+void TestDrafts::draftOnlyOfTextThatDiffers_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("draft");
+    // t: type "x", b: erase it, s: save, c: discard, e: edit mode.
+    QTest::newRow("typed") << "t" << true;
+    QTest::newRow("typed then erased") << "tb" << false;
+    QTest::newRow("saved, edit mode again") << "tse" << false;
+    QTest::newRow("discarded, edit mode again") << "tce" << false;
+    QTest::newRow("saved, typed again") << "tset" << true;
+}
+
+void TestDrafts::draftOnlyOfTextThatDiffers()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, draft);
+    m_board.folder->writeFile(kBoard, kNote);
+    TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
+    DraftOffer::ShowBoardWindow(form);
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    for (const QChar step : steps) {
+        switch (step.unicode()) {
+        case 't': QTest::keyClick(form.MainMemo, Qt::Key_X); break;
+        case 'b': QTest::keyClick(form.MainMemo, Qt::Key_Backspace); break;
+        case 's': QTest::mouseClick(form.SaveBtn, Qt::LeftButton); break;
+        case 'c': QTest::mouseClick(form.CancelBtn, Qt::LeftButton); break;
+        case 'e': QTest::mouseClick(form.EditBtn, Qt::LeftButton); break;
+        default: QFAIL("unknown step");
+        }
+    }
+    QVERIFY(form.isEditMode());
+    const QString text = MemoText(form.MainMemo);
+    form.closeFromSystem();
+    QVERIFY(!form.isVisible());
+    const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
+    QCOMPARE(found.status, draft ? DraftFile::Found::Draft : DraftFile::Found::None);
+    if (draft)
+        QCOMPARE(found.content.text, text);
+    QCOMPARE(m_board.prompter->texts(), QStringList());
+}
+
+void TestDrafts::draftOfTheRunGoesWithItsText_data()
+{
+    QTest::addColumn<bool>("restored"); // else written at a session checkpoint
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("kept");
+    for (const bool restored : {false, true}) {
+        const char *from = restored ? "restored" : "checkpoint";
+        QTest::addRow("%s, saved", from) << restored << "save" << false;
+        QTest::addRow("%s, discarded", from) << restored << "discard" << false;
+        QTest::addRow("%s, typed, closed with Yes", from) << restored << "close yes" << false;
+        QTest::addRow("%s, typed, closed with No", from) << restored << "close no" << true;
+        QTest::addRow("%s, typed, then a signal", from) << restored << "signal" << true;
+    }
+}
+
+void TestDrafts::draftOfTheRunGoesWithItsText()
+{
+    QFETCH(bool, restored);
+    QFETCH(QString, then);
+    QFETCH(bool, kept);
+    m_board.folder->writeFile(kBoard, kNote);
+    const QString folder = DraftFile::currentFolder();
+    if (restored) {
+        leaveDraft(QStringLiteral("下書き"));
+        m_board.prompter->answer(Prompts::IDYES);
+    }
+    TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
+    DraftOffer::ShowBoardWindow(form);
+    if (!restored) {
+        QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+        TypeText(form.MainMemo, QStringLiteral("下書き"));
+        // A checkpoint, or a log-out another program then cancelled.
+        FakeSessionEnd checkpoint(false);
+        form.commitSessionData(checkpoint);
+    }
+    QVERIFY(form.isEditMode());
+    QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::Draft);
+    m_board.prompter->clear();
+
+    QString typed;
+    if (then == u"save") {
+        QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+        QCOMPARE(m_board.folder->readFile(kBoard), QStringLiteral("下書き朝のメモ\r\n").toUtf8());
+    } else if (then == u"discard") {
+        QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    } else {
+        TypeText(form.MainMemo, QStringLiteral("追記"));
+        typed = MemoText(form.MainMemo);
+        if (then == u"signal") {
+            form.closeFromSystem();
+        } else {
+            m_board.prompter->answer(then == u"close yes" ? Prompts::IDYES : Prompts::IDNO);
+            form.close();
+            QCOMPARE(m_board.prompter->texts(), QStringList{kCloseQuestion});
+        }
+    }
+    const DraftFile::Found found = DraftFile::findFor(folder);
+    QCOMPARE(found.status, kept ? DraftFile::Found::Draft : DraftFile::Found::None);
+    // A signal writes the newer text over the same draft.
+    if (then == u"signal")
+        QCOMPARE(found.content.text, typed);
+    QCOMPARE(QDir(DraftFile::directory()).entryList(QDir::Files).size(), kept ? 1 : 0);
+}
+
+void TestDrafts::signalWhileAStartBoxIsOpen_data()
+{
+    QTest::addColumn<bool>("damaged"); // else a good draft: the restore question
+    QTest::newRow("restore question") << false;
+    QTest::newRow("read error") << true;
+}
+
+void TestDrafts::signalWhileAStartBoxIsOpen()
+{
+    QFETCH(bool, damaged);
+    m_board.folder->writeFile(kBoard, kNote);
+    const QString path = DraftFile::path(DraftFile::currentFolder());
+    if (damaged) {
+        QVERIFY(QDir().mkpath(DraftFile::directory()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a draft\n");
+    } else {
+        leaveDraft(QStringLiteral("下書き"));
+    }
+    const QByteArray before = ReadWhole(path);
+
+    QProcess child;
+    StartTestChild(child, {QStringLiteral("box-open")});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_board.folder->filePath(QStringLiteral("ready"))), 30000);
+    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+    const ChildOutcome outcome = WaitForTestChild(child, 10000);
+    QVERIFY2(outcome.exited && outcome.exitCode == 0, outcome.reply.constData());
+    QCOMPARE(outcome.reply, QByteArray("not shown"));
+    QCOMPARE(ReadWhole(path), before);
+    QCOMPARE(m_board.folder->readFile(kBoard), kNote);
+}
+
+void TestDrafts::folderRemovedWhileEditing()
+{
+    const QString folder = m_board.folder->filePath(QStringLiteral("メモ"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir::setCurrent(folder));
+    m_board.folder->writeFile(QStringLiteral("メモ/board.txt"), kNote);
+    TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
+    DraftOffer::ShowBoardWindow(form);
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    TypeText(form.MainMemo, QStringLiteral("消える前に"));
+    m_board.folder->removeFile(QStringLiteral("メモ/board.txt"));
+    QVERIFY(QDir().rmdir(folder));
+    form.closeFromSystem();
+    QVERIFY(!form.isVisible());
+
+    // The folder comes back at the same path: its draft is offered there.
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir::setCurrent(folder));
+    m_board.prompter->answer(Prompts::IDYES);
+    TMainForm again;
+    DraftOffer::ShowBoardWindow(again);
+    QCOMPARE(m_board.prompter->boxes().size(), 1);
+    QCOMPARE(m_board.prompter->boxes().first().caption, kRestoreCaption);
+    QVERIFY(again.isEditMode());
+    QCOMPARE(MemoText(again.MainMemo), QStringLiteral("消える前に朝のメモ\n"));
+    QTest::mouseClick(again.CancelBtn, Qt::LeftButton);
+    QVERIFY(QDir::setCurrent(m_board.folder->path()));
+}
+
+void TestDrafts::draftThatCouldNotBeWrittenIsSaid()
+{
+    m_board.folder->writeFile(kBoard, kNote);
+    {
+        TMainForm form;
+        DraftOffer::ShowBoardWindow(form);
+        QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+        TypeText(form.MainMemo, QString(2000, QLatin1Char('x')));
+        // As on a full disk: the write stops part way.
+        const FileSizeLimit limit(500);
+        QVERIFY(limit.isActive());
+        form.closeFromSystem();
+        QVERIFY(!form.isVisible());
+    }
+    QCOMPARE(m_board.prompter->texts(), QStringList());
+    const QString folder = DraftFile::currentFolder();
+    // No draft, not even an empty or a partial one.
+    QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
+
+    TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
+    DraftOffer::ShowBoardWindow(form);
+    const auto &boxes = m_board.prompter->boxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().caption, QStringLiteral("下書きの保存エラー"));
+    QCOMPARE(boxes.first().flags, unsigned(Prompts::MB_OK | Prompts::MB_ICONWARNING));
+    QVERIFY2(boxes.first().text.contains(QStringLiteral("下書きを保存できませんでした")),
+             qPrintable(boxes.first().text));
+    QVERIFY2(boxes.first().text.contains(QStringLiteral("File too large")), qPrintable(boxes.first().text));
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.isEditMode());
+    // Said once.
+    m_board.form.reset();
+    TMainForm again;
+    DraftOffer::ShowBoardWindow(again);
+    QCOMPARE(boxes.size(), 1);
 }
 
 int main(int argc, char *argv[])
