@@ -18,6 +18,8 @@
 # 8. SIGTERM while 下書きの復元 is open ends the program, the draft kept.
 # 9. The note's folder removed while editing, then made again at the same
 #    path: the draft is offered there.
+# 10. A full disk under the drafts (as root, a small tmpfs): no draft, and
+#    the next start says so once.
 #
 # Drives the program with xdotool and leaves screenshots to look at.
 #
@@ -25,7 +27,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
-trap stop_started EXIT
+mounts=()
+end_all() {
+    local mount
+    for mount in "${mounts[@]}"; do umount "$mount" 2>/dev/null || true; done
+    stop_started
+}
+trap end_all EXIT
 shots=$(mkdir -p "${1:-draft-shots}" && cd "${1:-draft-shots}" && pwd)
 
 "$root/scripts/deps.sh" xvfb openbox xdotool imagemagick xfce4-session dbus
@@ -249,6 +257,33 @@ shot 8-question-open
 terminate
 cmp -s "$drafts"/*.draft "$work/draft.before" || fail "the draft changed or went"
 rm -f "$drafts"/*.draft
+
+echo "== 10. A full disk under the drafts (as root: a small tmpfs)"
+if [ "$(id -u)" -eq 0 ]; then
+    mkdir -p "$drafts"
+    mount -t tmpfs -o size=16k,mode=700 noteria-full "$drafts"
+    mounts+=("$drafts")
+    head -c 16384 /dev/zero >"$drafts/filler" 2>/dev/null || true
+    cp "$work/board.orig" board.txt
+    start_window
+    edit_and_type 'Typed on a full disk.'
+    terminate
+    [ "$(draft_count)" -eq 0 ] || fail "a draft on a full disk"
+    ls "$drafts"/*.unwritten >/dev/null 2>&1 || fail "no word of the unwritten draft"
+    start_program
+    question=$(wait_window '下書きの保存エラー') || fail "the next start did not say it"
+    sleep 0.5
+    shot 10-unwritten-said
+    xdotool windowactivate --sync "$question"
+    xdotool key Return
+    window=$(wait_window 'ノテリア   Ver') || exit 1
+    close_window
+    ls "$drafts"/*.unwritten >/dev/null 2>&1 && fail "said again at the next start"
+    umount "$drafts"
+    unset 'mounts[-1]'
+else
+    echo "(left out: needs root for the mount)"
+fi
 
 echo "== 2. Log-out from xfce4-session (XSMP) in edit mode"
 cp "$work/board.orig" board.txt
