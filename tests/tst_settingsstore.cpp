@@ -226,6 +226,8 @@ private slots:
     void oneCloseReplacesTheFileOnce();
     void twoInstancesInOneHome_data();
     void twoInstancesInOneHome();
+    void untouchedValuesKeepTheirBytes_data();
+    void untouchedValuesKeepTheirBytes();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -653,6 +655,42 @@ void TestSettingsStore::twoInstancesInOneHome()
     QCOMPARE(values.value(QStringLiteral("SystemSet")), QStringLiteral("T"));
     QCOMPARE(values.value(QStringLiteral("DateStyle")), QStringLiteral("3"));
     QCOMPARE(values.size(), 17);
+    QVERIFY(m_prompter->boxes().isEmpty());
+}
+
+void TestSettingsStore::untouchedValuesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); // the file once FontSize 14 and DateStyle 3 are saved
+
+    const QByteArray rest =
+        "FontColor=clWindowText\nBackColor=clBtnFace\nWindowWidth=515\nWindowHeight=220\n"
+        "CloseLongTimeS=30\nCloseLongTimeM=0\nCloseShortTime=10\nTimeStyle=1\nSystemSet=F\n"
+        "dl1=0\ndl2=0\ndl3=0\ntl1=0\ntl2=0\n";
+    // Not UTF-8 (a name written by another program in Shift_JIS): read as
+    // U+FFFD, but the bytes stay while nobody changes the value.
+    QTest::newRow("value not UTF-8")
+        << "[General]\nFontSize=12\nFontName=\x82\x6c\x82\x72 \x96\xbe\x92\xa9\nDateStyle=1\n" + rest
+        << "[General]\nFontSize=14\nFontName=\x82\x6c\x82\x72 \x96\xbe\x92\xa9\nDateStyle=3\n" + rest;
+    QTest::newRow("comments, other sections, CR LF")
+        << "; kept by hand\r\n[General]\r\nFontSize=12\r\nFontName=IPAGothic\r\n" + rest + "[Other]\r\nKey=\xff\r\n"
+        << "; kept by hand\r\n[General]\r\nFontSize=14\r\nFontName=IPAGothic\r\n" + rest
+            + "DateStyle=3\n[Other]\r\nKey=\xff\r\n";
+}
+
+void TestSettingsStore::untouchedValuesKeepTheirBytes()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    m_folder->writeSettingsFile(before);
+    {
+        TMainForm form;
+        form.show();
+        form.FontSize = QStringLiteral("14");
+        form.DateStyle = 3;
+        form.close();
+    }
+    QCOMPARE(m_folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf")), after);
     QVERIFY(m_prompter->boxes().isEmpty());
 }
 
