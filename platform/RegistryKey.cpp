@@ -17,6 +17,16 @@ const QString kOrganization = QStringLiteral("mivaro");
 const QString kFlushFailure = QStringLiteral("レジストリに書き込めませんでした");
 
 #ifndef Q_OS_WIN
+/// A relative XDG_CONFIG_HOME is to be ignored: QSettings would take it from
+/// the current folder, the note's, and keep the settings there.
+void IgnoreRelativeConfigHome()
+{
+    const QString configured = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    if (!configured.isEmpty() && QDir::isRelativePath(configured))
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QDir::homePath() + QStringLiteral("/.config"));
+}
+
 /// Whether a missing `file` could be made: its nearest folder that exists may
 /// be written (QSettings makes the folders in between).
 bool canBeCreated(const QFileInfo &file)
@@ -41,6 +51,7 @@ QString RegistryKey::location() const
 #ifdef Q_OS_WIN
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization, m_application).fileName();
 #else
+    IgnoreRelativeConfigHome();
     // Worked out beside the organisation's own file ("<config>/mivaro.conf"),
     // not by opening the key's: QSettings reads its file as it is made, and
     // the key's file may be something a read would wait on forever (a FIFO).

@@ -228,6 +228,8 @@ private slots:
     void twoInstancesInOneHome();
     void untouchedValuesKeepTheirBytes_data();
     void untouchedValuesKeepTheirBytes();
+    void relativeConfigHomeIsIgnored_data();
+    void relativeConfigHomeIsIgnored();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -692,6 +694,50 @@ void TestSettingsStore::untouchedValuesKeepTheirBytes()
     }
     QCOMPARE(m_folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf")), after);
     QVERIFY(m_prompter->boxes().isEmpty());
+}
+
+void TestSettingsStore::relativeConfigHomeIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::newRow("a name") << QByteArray("config");
+    QTest::newRow("dot folder") << QByteArray("./.config");
+    QTest::newRow("up and down") << QByteArray("../settings");
+}
+
+void TestSettingsStore::relativeConfigHomeIsIgnored()
+{
+    QFETCH(QByteArray, configHome);
+    // The note's folder is the current one; home is elsewhere.
+    const QString home = m_folder->filePath(QStringLiteral("home"));
+    const QString notes = m_folder->filePath(QStringLiteral("notes"));
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(notes));
+    QVERIFY(QDir::setCurrent(notes));
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", configHome);
+    const QString config = home + QStringLiteral("/.config/mivaro");
+    QDir().mkpath(config);
+    QFile companion(config + QStringLiteral("/Hibikore.conf"));
+    QVERIFY(companion.open(QIODevice::WriteOnly));
+    companion.write("[General]\nInstallPath=/usr/bin/env\n");
+    companion.close();
+    QString diaryPath;
+    {
+        TMainForm form;
+        form.show();
+        diaryPath = form.DiaryPath;
+        form.close();
+    }
+    qputenv("HOME", previousHome);
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+
+    // Both keys are where the default puts them, nothing in the note's folder.
+    QCOMPARE(diaryPath, QStringLiteral("/usr/bin/env"));
+    QCOMPARE(storedValues(config + QStringLiteral("/Noteria.conf")).size(), 17);
+    QCOMPARE(QDir(notes).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("settings"))));
 }
 
 int main(int argc, char *argv[])
