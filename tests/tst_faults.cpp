@@ -4,6 +4,7 @@
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "note/BoardFile.h"
+#include "platform/NoteriaError.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
 #include "support/TypeText.h"
@@ -25,6 +26,7 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -200,6 +202,8 @@ private slots:
     void savingOverHostileBoard();
     void savingIntoRemovedFolder();
     void savingOverHardLinkedNote();
+    void noteSwappedForFifoIsNotWaitedOn_data();
+    void noteSwappedForFifoIsNotWaitedOn();
 
 private:
     void makeBoard(Hostile kind);
@@ -549,6 +553,50 @@ void TestFaults::savingOverHardLinkedNote()
     {};
     QCOMPARE(::stat("board.txt", &note), 0);
     QCOMPARE(note.st_nlink, nlink_t(1));
+}
+
+void TestFaults::noteSwappedForFifoIsNotWaitedOn_data()
+{
+    QTest::addColumn<bool>("snapshot"); // the save's look at the file, else the load
+    QTest::newRow("load") << false;
+    QTest::newRow("the save's look") << true;
+}
+
+void TestFaults::noteSwappedForFifoIsNotWaitedOn()
+{
+    QFETCH(bool, snapshot);
+    m_board.folder->writeFile(kBoard, QStringLiteral("入れ替わるメモ").toUtf8());
+    QVERIFY(::mkfifo("other", 0600) == 0);
+    // Another program swaps a FIFO and the note in board.txt's place, each
+    // time at once (one exchange of names), as fast as it can.
+    ForkedChild swapper([](const std::function<void()> &ready) {
+        ready();
+        for (;;)
+            ::renameat2(AT_FDCWD, "other", AT_FDCWD, "board.txt", RENAME_EXCHANGE);
+    });
+    QVERIFY(swapper.waitUntilReady(10000));
+    int read = 0;
+    int refused = 0;
+    {
+        // A read that waits for a writer never comes back.
+        Watchdog watchdog(QStringLiteral("reading a note swapped for a FIFO"), 20000);
+        for (int i = 0; i < 20000; ++i) {
+            if (snapshot) {
+                (BoardFile::TakeSnapshot().kind == BoardFile::Snapshot::Bytes ? read : refused)++;
+                continue;
+            }
+            try {
+                BoardFile::Load();
+                ++read;
+            } catch (const NoteriaError &) {
+                ++refused;
+            }
+        }
+    }
+    swapper.kill();
+    qInfo("%d reads, %d refused", read, refused);
+    QVERIFY(read > 0);
+    QVERIFY(refused > 0);
 }
 
 int main(int argc, char *argv[])
