@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace BoardFile {
 
@@ -76,6 +80,30 @@ QString NotRegularReason(const QFileInfo &info)
 {
     return info.isDir() ? QStringLiteral("同じ名前のフォルダーがあります")
                         : QStringLiteral("通常のファイルではありません");
+}
+
+/// Opens the note for reading without waiting: what has taken the place of
+/// the regular file looked at a moment ago (a FIFO) is refused, not waited on.
+bool OpenRegularFile(QFile &file, QString *reason)
+{
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat st
+    {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        *reason = qt_error_string(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *reason = S_ISDIR(st.st_mode) ? QStringLiteral("同じ名前のフォルダーがあります")
+                                      : QStringLiteral("通常のファイルではありません");
+        return false;
+    }
+    // A regular file never blocks; reads are plain again.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
 }
 
 /// The characters the memo starts a new line (a block of its own) at.
@@ -186,8 +214,8 @@ Content LoadPreferring(std::optional<Encoding> preferred)
         throw TooLargeToShow(Limit::Bytes);
 
     QFile file(FileName());
-    if (!file.open(QIODevice::ReadOnly))
-        throw OpenError(file.errorString());
+    if (QString reason; !OpenRegularFile(file, &reason))
+        throw OpenError(reason);
     // Bounded: a file that has grown since the check is refused, not read whole.
     QByteArray bytes = file.read(MaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
@@ -258,7 +286,7 @@ Snapshot TakeSnapshot()
     if (!info.isFile() || info.size() > MaxBytes)
         return snapshot;
     QFile file(FileName());
-    if (!file.open(QIODevice::ReadOnly))
+    if (QString reason; !OpenRegularFile(file, &reason))
         return snapshot;
     QByteArray bytes = file.read(MaxBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxBytes)

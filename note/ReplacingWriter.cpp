@@ -1,5 +1,7 @@
 #include "note/ReplacingWriter.h"
 
+#include "note/InPlaceWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +48,27 @@ QString RemovedFolder(const QString &folder)
     return folder;
 }
 
+/// Whether a new file in the old one's place would be another file to its
+/// users: another owner, another link's text, or an ACL and extended
+/// attributes it does not have.
+bool ReplacementLoses(const QByteArray &path, const struct stat &old)
+{
+    return old.st_nlink > 1 || old.st_uid != ::geteuid() || ::listxattr(path.constData(), nullptr, 0) > 0;
+}
+
+/// Why the user may not write the file; empty when they may.
+QString WriteRefusal(const QByteArray &path, const struct stat &old)
+{
+    // Without any write permission the file is read-only by its owner's
+    // choice, whoever saves it (root too).
+    if (!(old.st_mode & 0222))
+        return QStringLiteral("このファイルは読み取り専用です");
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0)
+        return {};
+    return errno == EACCES || errno == EPERM ? QStringLiteral("このファイルに書き込む権限がありません")
+                                             : qt_error_string(errno);
+}
+
 } // namespace
 
 ReplacingWriter::ReplacingWriter(const QString &path)
@@ -76,15 +100,36 @@ bool ReplacingWriter::write(const QByteArray &bytes)
     {};
     const QByteArray target = QFile::encodeName(m_target);
     const bool replacing = ::stat(target.constData(), &old) == 0;
+    if (replacing) {
+        m_error = WriteRefusal(target, old);
+        if (!m_error.isEmpty())
+            return false;
+        if (ReplacementLoses(target, old))
+            return writeInPlace(bytes);
+    }
     // Named after the note, so that one left by a crash tells what it was.
     for (int attempt = 0; m_fd < 0; ++attempt) {
         m_tempName = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         m_fd = ::open(m_tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
         if (m_fd < 0 && (errno != EEXIST || attempt > 100)) {
+            const int error = errno;
             m_tempName.clear();
-            failWith(errno);
+            // A folder that takes no new file still lets the note be written.
+            if (replacing && (error == EACCES || error == EPERM))
+                return writeInPlace(bytes);
+            failWith(error);
             return false;
         }
+    }
+    struct stat made
+    {};
+    if (replacing && ::fstat(m_fd, &made) == 0 && made.st_gid != old.st_gid
+        && ::fchown(m_fd, uid_t(-1), old.st_gid) != 0) {
+        // A group the user is not in: only the file itself keeps it.
+        ::close(std::exchange(m_fd, -1));
+        ::unlink(m_tempName.constData());
+        m_tempName.clear();
+        return writeInPlace(bytes);
     }
     if (replacing && ::fchmod(m_fd, old.st_mode & 07777) != 0) {
         failWith(errno);
@@ -114,8 +159,23 @@ bool ReplacingWriter::write(const QByteArray &bytes)
     return true;
 }
 
+bool ReplacingWriter::writeInPlace(const QByteArray &bytes)
+{
+    m_inPlace = std::make_unique<InPlaceWriter>(m_target);
+    if (m_inPlace->prepare(bytes))
+        return true;
+    m_error = m_inPlace->errorString();
+    return false;
+}
+
 bool ReplacingWriter::replace()
 {
+    if (m_inPlace) {
+        if (m_inPlace->write())
+            return true;
+        m_error = m_inPlace->errorString();
+        return false;
+    }
     if (m_tempName.isEmpty() || m_fd >= 0)
         return false;
     if (::rename(m_tempName.constData(), QFile::encodeName(m_target).constData()) != 0) {

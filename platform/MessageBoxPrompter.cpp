@@ -2,14 +2,34 @@
 
 #include "platform/ApplicationTitle.h"
 #include "platform/Composition.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace Prompts {
 
 namespace {
+
+/// A box without an owner (before the board window is shown) opens centred
+/// on the primary screen, where the window then opens; Qt would put it on
+/// the monitor under the pointer.
+class PlacedMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // The box has its final size only once its own showEvent has run.
+        QMessageBox::showEvent(event);
+        if (!parentWidget() && !event->spontaneous())
+            WindowPlacement::CentreDialog(this);
+    }
+};
 
 int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton defaultButton, bool escapeCancels = false)
@@ -17,7 +37,7 @@ int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption, 
     // The box takes the focus: a word still being composed is committed first,
     // so the input method cannot commit it later, or a cancelled one, anywhere.
     Composition::settleComposition(QApplication::focusWidget(), CompositionEnd::Commit);
-    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    PlacedMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     // The buttons read as on a Japanese desktop, whatever translations Qt has.
     if (auto *yes = box.button(QMessageBox::Yes))
         yes->setText(QStringLiteral("はい(&Y)"));

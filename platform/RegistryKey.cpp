@@ -1,15 +1,14 @@
 #include "platform/RegistryKey.h"
 
 #include "platform/NoteriaError.h"
+#include "platform/SettingsFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#endif
+#include <utility>
 
 namespace {
 
@@ -18,6 +17,16 @@ const QString kOrganization = QStringLiteral("mivaro");
 const QString kFlushFailure = QStringLiteral("レジストリに書き込めませんでした");
 
 #ifndef Q_OS_WIN
+/// A relative XDG_CONFIG_HOME is to be ignored: QSettings would take it from
+/// the current folder, the note's, and keep the settings there.
+void IgnoreRelativeConfigHome()
+{
+    const QString configured = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    if (!configured.isEmpty() && QDir::isRelativePath(configured))
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QDir::homePath() + QStringLiteral("/.config"));
+}
+
 /// Whether a missing `file` could be made: its nearest folder that exists may
 /// be written (QSettings makes the folders in between).
 bool canBeCreated(const QFileInfo &file)
@@ -26,24 +35,6 @@ bool canBeCreated(const QFileInfo &file)
     while (!folder.exists() && !folder.isSymLink() && !folder.isRoot())
         folder = QFileInfo(folder.absolutePath());
     return folder.isWritable();
-}
-
-/// Which file a path names at the moment: a save that went through has put a
-/// new file in the old one's place.
-struct FileIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity &) const = default;
-};
-
-FileIdentity identityOf(const QString &path)
-{
-    struct stat status
-    {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
-    return {status.st_dev, status.st_ino};
 }
 #endif
 
@@ -60,6 +51,7 @@ QString RegistryKey::location() const
 #ifdef Q_OS_WIN
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization, m_application).fileName();
 #else
+    IgnoreRelativeConfigHome();
     // Worked out beside the organisation's own file ("<config>/mivaro.conf"),
     // not by opening the key's: QSettings reads its file as it is made, and
     // the key's file may be something a read would wait on forever (a FIFO).
@@ -121,29 +113,29 @@ void RegistryKey::WriteString(const QString &name, const QString &value)
 {
     if (!m_settings)
         throw NoteriaError(QStringLiteral("レジストリに '%1' を書き込めませんでした").arg(name));
+#ifdef Q_OS_WIN
     m_settings->setValue(name, value);
+#else
+    m_pending.append({name, value});
+#endif
 }
 
 void RegistryKey::FlushKey()
 {
     if (!m_settings)
         throw NoteriaError(kFlushFailure);
-#ifndef Q_OS_WIN
-    const FileIdentity before = identityOf(m_settings->fileName());
-#endif
+#ifdef Q_OS_WIN
     // One sync: one lock, one temporary file renamed over the old one.
     m_settings->sync();
-    switch (m_settings->status()) {
-    case QSettings::NoError: return;
-    case QSettings::AccessError: throw NoteriaError(kFlushFailure);
-    case QSettings::FormatError:
-        // Some lines of the file as read made no sense. QSettings keeps the
-        // first status it met, so this hides whether the write went through;
-        // a write that did has replaced the file.
-#ifndef Q_OS_WIN
-        if (identityOf(m_settings->fileName()) == before)
-            throw NoteriaError(kFlushFailure);
+    if (m_settings->status() == QSettings::AccessError)
+        throw NoteriaError(kFlushFailure);
+#else
+    // Not through QSettings: Qt 6.4 puts a file whose last write failed (a
+    // full disk) in place of the old one, and every save re-encodes values
+    // that are not UTF-8. The writer checks the new file before it replaces
+    // the old, and leaves the lines of other values as they were.
+    const SettingsFileWriter::Values pending = std::exchange(m_pending, {});
+    if (!pending.isEmpty() && !SettingsFileWriter::Write(m_settings->fileName(), pending))
+        throw NoteriaError(kFlushFailure);
 #endif
-        return;
-    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -41,5 +43,6 @@ public:
 
 private:
     QString m_application;
-    std::unique_ptr<QSettings> m_settings; // none while closed, or when no file can be the key
+    std::unique_ptr<QSettings> m_settings;    // none while closed, or when no file can be the key
+    QList<QPair<QString, QString>> m_pending; // written by FlushKey
 };

@@ -4,6 +4,8 @@
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
 #include "note/BoardFile.h"
+#include "note/InPlaceWriter.h"
+#include "platform/NoteriaError.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
 #include "support/TypeText.h"
@@ -25,6 +27,7 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -117,6 +120,20 @@ void TypeNote(QWidget *memo, const QString &text)
     }
 }
 
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct stat StatOf(const QString &path)
+{
+    struct stat st
+    {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
 QByteArray ReadBoard()
 {
     QFile file(kBoard);
@@ -191,6 +208,7 @@ private slots:
     void init();
     void cleanup();
 
+    void killedWhileSavingLeavesOldOrNewNote_data();
     void killedWhileSavingLeavesOldOrNewNote();
     void failedDiskKeepsNoteAndText_data();
     void failedDiskKeepsNoteAndText();
@@ -200,6 +218,8 @@ private slots:
     void savingOverHostileBoard();
     void savingIntoRemovedFolder();
     void savingOverHardLinkedNote();
+    void noteSwappedForFifoIsNotWaitedOn_data();
+    void noteSwappedForFifoIsNotWaitedOn();
 
 private:
     void makeBoard(Hostile kind);
@@ -219,12 +239,24 @@ void TestFaults::cleanup()
     m_board.tearDown();
 }
 
+void TestFaults::killedWhileSavingLeavesOldOrNewNote_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("replaced") << false;
+    // Another user's note is written in place: the copy of the old bytes is
+    // the whole note while the file is being written.
+    QTest::newRow("written in place") << true;
+}
+
 void TestFaults::killedWhileSavingLeavesOldOrNewNote()
 {
+    QFETCH(bool, inPlace);
     // Large enough that a save takes a while, so that kills land inside it.
     const QString first = QStringLiteral("古いメモ：今日は燃えるゴミの日\n").repeated(10000);
     const QString second = QStringLiteral("新しいメモ、こちらは長めに書いてあります。\n").repeated(15000);
     SaveAsTheWindow(first);
+    if (inPlace)
+        QVERIFY(::chown("board.txt", 4321, 4321) == 0);
     const QByteArray firstBytes = ReadBoard();
     // What the window holds once the first note is saved and read again.
     const BoardFile::Content loaded = BoardFile::Load();
@@ -232,6 +264,7 @@ void TestFaults::killedWhileSavingLeavesOldOrNewNote()
 
     constexpr int kRounds = 200;
     int killedMidSave = 0;
+    int putBackFromCopy = 0; // kills that left a torn note and its copy
     QElapsedTimer clock;
     clock.start();
     for (int round = 0; round < kRounds; ++round) {
@@ -254,11 +287,30 @@ void TestFaults::killedWhileSavingLeavesOldOrNewNote()
             end.signal == SIGKILL,
             qPrintable(QStringLiteral("round %1: the saver ended by itself (code %2)").arg(round).arg(end.exitCode)));
 
-        const QByteArray onDisk = ReadBoard();
+        QByteArray onDisk = ReadBoard();
+        const QDir copies(InPlaceWriter::BackupFolder());
+        const QStringList copyNames = copies.entryList(QDir::Files);
+        if (inPlace && onDisk != firstBytes && onDisk != secondBytes) {
+            // Killed while the file was written: the copy holds the old note
+            // whole, and is what the user puts back.
+            QCOMPARE(copyNames.size(), 1);
+            const QByteArray copy = ReadAll(copies.filePath(copyNames.first()));
+            QVERIFY2(copy == firstBytes || copy == secondBytes,
+                     qPrintable(QStringLiteral("round %1: the copy holds %2 bytes that are neither note")
+                                    .arg(round)
+                                    .arg(copy.size())));
+            m_board.folder->writeFile(kBoard, copy);
+            onDisk = copy;
+            ++putBackFromCopy;
+        }
+        for (const QString &name : copyNames)
+            QFile::remove(copies.filePath(name));
         QVERIFY2(onDisk == firstBytes || onDisk == secondBytes,
                  qPrintable(QStringLiteral("round %1: board.txt holds %2 bytes that are neither note")
                                 .arg(round)
                                 .arg(onDisk.size())));
+        if (inPlace)
+            QCOMPARE(StatOf(kBoard).st_uid, uid_t(4321));
         const QString loaded = BoardFile::Load().text;
         QVERIFY(loaded == first || loaded == second);
         // A kill between naming the new file and renaming it leaves that name
@@ -266,7 +318,8 @@ void TestFaults::killedWhileSavingLeavesOldOrNewNote()
         for (const QString &name : FolderEntries().filter(QRegularExpression(QStringLiteral("^board\\.txt."))))
             QFile::remove(name);
     }
-    qInfo("%d of %d kills landed inside a save, %lld ms", killedMidSave, kRounds, qint64(clock.elapsed()));
+    qInfo("%d of %d kills landed inside a save, %d left a torn note and its copy, %lld ms", killedMidSave, kRounds,
+          putBackFromCopy, qint64(clock.elapsed()));
     // About one kill in five lands there; a handful is plenty to show that
     // the test reached the write itself.
     QVERIFY2(killedMidSave >= 5, "hardly any kill landed inside a save: the test tested little");
@@ -276,14 +329,18 @@ void TestFaults::failedDiskKeepsNoteAndText_data()
 {
     QTest::addColumn<DiskFault>("fault");
     QTest::addColumn<QByteArray>("old");
-    QTest::addColumn<int>("limit"); // bytes a file may hold; -1: one byte short of the new note
+    QTest::addColumn<int>("limit");    // bytes a file may hold; -1: one byte short of the new note
+    QTest::addColumn<bool>("inPlace"); // another user's note, written in place
 
     const QByteArray utf8Note = QStringLiteral("今日は燃えるゴミの日\r\n8時まで").toUtf8();
-    QTest::newRow("full disk, nothing written") << DiskFault::FileSizeLimit << utf8Note << 0;
-    QTest::newRow("full disk, one byte short") << DiskFault::FileSizeLimit << utf8Note << -1;
-    QTest::newRow("full disk, Shift_JIS note") << DiskFault::FileSizeLimit << kShiftJisNote << 100;
-    QTest::newRow("killed by SIGXFSZ") << DiskFault::FileSizeLimitSignal << utf8Note << 100;
-    QTest::newRow("read-only folder") << DiskFault::ReadOnlyFolder << utf8Note << 0;
+    QTest::newRow("full disk, nothing written") << DiskFault::FileSizeLimit << utf8Note << 0 << false;
+    QTest::newRow("full disk, one byte short") << DiskFault::FileSizeLimit << utf8Note << -1 << false;
+    QTest::newRow("full disk, Shift_JIS note") << DiskFault::FileSizeLimit << kShiftJisNote << 100 << false;
+    QTest::newRow("killed by SIGXFSZ") << DiskFault::FileSizeLimitSignal << utf8Note << 100 << false;
+    QTest::newRow("full disk, in place, nothing written") << DiskFault::FileSizeLimit << utf8Note << 0 << true;
+    QTest::newRow("full disk, in place, one byte short") << DiskFault::FileSizeLimit << utf8Note << -1 << true;
+    // The folder takes no new file, and the note is read-only too.
+    QTest::newRow("read-only folder and note") << DiskFault::ReadOnlyFolder << utf8Note << 0 << false;
 }
 
 void TestFaults::failedDiskKeepsNoteAndText()
@@ -291,14 +348,19 @@ void TestFaults::failedDiskKeepsNoteAndText()
     QFETCH(DiskFault, fault);
     QFETCH(QByteArray, old);
     QFETCH(int, limit);
+    QFETCH(bool, inPlace);
     if (fault != DiskFault::FileSizeLimit && fault != DiskFault::FileSizeLimitSignal
         && fault != DiskFault::ReadOnlyFolder)
         QFAIL(UnknownRow("fault", QString::number(int(fault))).constData());
     m_board.folder->writeFile(kBoard, old);
     const qsizetype newSize = BoardFile::Encode(kTyped, Encoding::Utf8).size();
     const qulonglong fileLimit = limit < 0 ? qulonglong(newSize - 1) : qulonglong(limit);
-    if (fault == DiskFault::ReadOnlyFolder)
+    if (fault == DiskFault::ReadOnlyFolder) {
         QVERIFY(::chmod(QFile::encodeName(m_board.folder->path()).constData(), 0555) == 0);
+        QVERIFY(::chmod("board.txt", 0444) == 0);
+    }
+    if (inPlace)
+        QVERIFY(::chown("board.txt", 4321, 4321) == 0);
 
     // The window lives in a child process, so that the limit, the signal and
     // the namespace stay there.
@@ -332,8 +394,11 @@ void TestFaults::failedDiskKeepsNoteAndText()
     } else {
         QCOMPARE(m_board.folder->readFile(kBoard), old);
     }
-    // No half-written temporary file is left behind.
+    // No half-written temporary file is left behind, nor a copy of the old note.
     QCOMPARE(FolderEntries(), QStringList{kBoard});
+    QCOMPARE(QDir(InPlaceWriter::BackupFolder()).entryList(QDir::Files), QStringList());
+    if (inPlace)
+        QCOMPARE(StatOf(kBoard).st_uid, uid_t(4321));
 }
 
 void TestFaults::makeBoard(Hostile kind)
@@ -533,22 +598,66 @@ void TestFaults::savingIntoRemovedFolder()
 
 void TestFaults::savingOverHardLinkedNote()
 {
-    // A save puts a new file in board.txt's place, whole or not at all; a
-    // second name of the old file keeps the old note, as with editors that
-    // save by renaming.
+    // A note under two names stays one note: written in place, both names
+    // hold the new text.
     m_board.folder->writeFile(kBoard, QStringLiteral("二つの名前のメモ").toUtf8());
     QVERIFY(::link("board.txt", "other-name.txt") == 0);
+    const struct stat before = StatOf(kBoard);
     TMainForm &form = m_board.showExposed();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     TypeNote(form.MainMemo, QStringLiteral("新しい"));
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     QVERIFY(!form.isEditMode());
     QCOMPARE(ReadBoard(), QStringLiteral("新しい二つの名前のメモ").toUtf8());
-    QCOMPARE(m_board.folder->readFile(QStringLiteral("other-name.txt")), QStringLiteral("二つの名前のメモ").toUtf8());
-    struct stat note
-    {};
-    QCOMPARE(::stat("board.txt", &note), 0);
-    QCOMPARE(note.st_nlink, nlink_t(1));
+    QCOMPARE(m_board.folder->readFile(QStringLiteral("other-name.txt")), ReadBoard());
+    const struct stat after = StatOf(kBoard);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_nlink, nlink_t(2));
+    QCOMPARE(FolderEntries(), (QStringList{kBoard, QStringLiteral("other-name.txt")}));
+}
+
+void TestFaults::noteSwappedForFifoIsNotWaitedOn_data()
+{
+    QTest::addColumn<bool>("snapshot"); // the save's look at the file, else the load
+    QTest::newRow("load") << false;
+    QTest::newRow("the save's look") << true;
+}
+
+void TestFaults::noteSwappedForFifoIsNotWaitedOn()
+{
+    QFETCH(bool, snapshot);
+    m_board.folder->writeFile(kBoard, QStringLiteral("入れ替わるメモ").toUtf8());
+    QVERIFY(::mkfifo("other", 0600) == 0);
+    // Another program swaps a FIFO and the note in board.txt's place, each
+    // time at once (one exchange of names), as fast as it can.
+    ForkedChild swapper([](const std::function<void()> &ready) {
+        ready();
+        for (;;)
+            ::renameat2(AT_FDCWD, "other", AT_FDCWD, "board.txt", RENAME_EXCHANGE);
+    });
+    QVERIFY(swapper.waitUntilReady(10000));
+    int read = 0;
+    int refused = 0;
+    {
+        // A read that waits for a writer never comes back.
+        Watchdog watchdog(QStringLiteral("reading a note swapped for a FIFO"), 20000);
+        for (int i = 0; i < 20000; ++i) {
+            if (snapshot) {
+                (BoardFile::TakeSnapshot().kind == BoardFile::Snapshot::Bytes ? read : refused)++;
+                continue;
+            }
+            try {
+                BoardFile::Load();
+                ++read;
+            } catch (const NoteriaError &) {
+                ++refused;
+            }
+        }
+    }
+    swapper.kill();
+    qInfo("%d reads, %d refused", read, refused);
+    QVERIFY(read > 0);
+    QVERIFY(refused > 0);
 }
 
 int main(int argc, char *argv[])

@@ -4,6 +4,8 @@
 // dialog opens centred on its owner's monitor.
 #include "about/HelpUnit.h"
 #include "board/MainUnit.h"
+#include "platform/MessageBoxPrompter.h"
+#include "platform/Prompter.h"
 #include "settings/SetUnit.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ModalDialogs.h"
@@ -11,7 +13,9 @@
 #include "support/WindowFrames.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
@@ -65,6 +69,8 @@ private slots:
     void boardWindowOnThePrimaryScreen();
     void dialogsOnTheOwnersScreen_data();
     void dialogsOnTheOwnersScreen();
+    void boxesBeforeTheWindowOnThePrimaryScreen_data();
+    void boxesBeforeTheWindowOnThePrimaryScreen();
 
 private:
     BoardWindowFixture m_board;
@@ -167,6 +173,49 @@ void TestPlacement::dialogsOnTheOwnersScreen()
     QVERIFY2(area.contains(frame), FrameText(frame).constData());
     QVERIFY2(CentredIn(frame, area), FrameText(frame).constData());
     QCOMPARE(shownOn, screen);
+}
+
+void TestPlacement::boxesBeforeTheWindowOnThePrimaryScreen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QPoint>("pointer");
+    for (const char *kind : {"question", "error report", "message"}) {
+        QTest::newRow(QByteArray(kind).append(", pointer on LEFT").constData())
+            << QString::fromLatin1(kind) << kLeft.center();
+        QTest::newRow(QByteArray(kind).append(", pointer on RIGHT").constData())
+            << QString::fromLatin1(kind) << kRight.center() + QPoint(300, 200);
+    }
+}
+
+void TestPlacement::boxesBeforeTheWindowOnThePrimaryScreen()
+{
+    // The restore question and a start-up error come before the board window
+    // exists: no owner, the pointer wherever the user left it.
+    QFETCH(QString, kind);
+    QFETCH(QPoint, pointer);
+    Prompts::MessageBoxPrompter boxes;
+    Prompts::Prompter::install(&boxes);
+    QCursor::setPos(pointer);
+    QRect frame;
+    QString shownOn;
+    WhenModal<QMessageBox>([&](QMessageBox *box) {
+        frame = box->frameGeometry();
+        shownOn = box->screen()->name();
+        box->done(0);
+    });
+    if (kind == u"question")
+        Prompts::MessageBox(QStringLiteral("前回の編集内容が残っています。"), QStringLiteral("下書きの復元"),
+                            Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2);
+    else if (kind == u"error report")
+        Prompts::ShowException(QStringLiteral("board.txt を開けません"));
+    else if (kind == u"message")
+        Prompts::ShowMessage(QStringLiteral("レジストリに書き込めませんでした。"));
+    else
+        QFAIL(UnknownRow("kind", kind).constData());
+    Prompts::Prompter::install(m_board.prompter.get());
+    QCOMPARE(shownOn, QStringLiteral("A-RIGHT"));
+    QVERIFY2(kRight.contains(frame), FrameText(frame).constData());
+    QVERIFY2(CentredIn(frame, kRight), FrameText(frame).constData());
 }
 
 // Two monitors as the offscreen platform makes them: screens are added in the

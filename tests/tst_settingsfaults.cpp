@@ -10,6 +10,7 @@
 #include "support/TestFolder.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,8 +117,63 @@ QByteArray ReadOnlyWindowChild()
     return WindowChild();
 }
 
+/// The child process of fullDiskKeepsSettingsFile: a small file system of
+/// its own mounted on the settings folder, the settings file in it, the rest
+/// filled but for `room` pages; then a close of the window that changes
+/// every value. Replies with the boxes shown, the file's bytes and the
+/// folder's files; "no mount" when no file system can be mounted here.
+QByteArray FullDiskChild(const QStringList &arguments)
+{
+    const QByteArray content = QByteArray::fromBase64(arguments.value(1).toLatin1());
+    const int room = arguments.value(2).toInt();
+    const QString file = QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/mivaro/Noteria.conf");
+    const QString folder = QFileInfo(file).path();
+    QDir().mkpath(folder);
+    // A mount namespace of its own: the mount goes with the process.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+        return "no mount";
+    {
+        QFile settings(file);
+        if (!settings.open(QIODevice::WriteOnly) || settings.write(content) != content.size() || !settings.flush())
+            return "cannot write the settings file";
+    }
+    // Page by page until the file system is full, then `room` pages freed.
+    QStringList filler;
+    for (int n = 0;; ++n) {
+        QFile page(folder + QStringLiteral("/filler%1").arg(n));
+        if (!page.open(QIODevice::WriteOnly) || page.write(QByteArray(4096, 'x')) != 4096 || !page.flush()) {
+            page.remove();
+            break;
+        }
+        filler << page.fileName();
+    }
+    for (int n = 0; n < room && !filler.isEmpty(); ++n)
+        QFile::remove(filler.takeLast());
+
+    ScriptedPrompter prompter;
+    {
+        TMainForm form;
+        form.show();
+        (void)QTest::qWaitForWindowExposed(&form);
+        static_cast<Settings &>(form) = Variant(0);
+        // A name QSettings itself has to write (quoted): its own writing is checked too.
+        form.FontName = arguments.value(0);
+        form.close();
+    }
+    QFile settings(file);
+    settings.open(QIODevice::ReadOnly);
+    QByteArray reply;
+    QDataStream out(&reply, QIODevice::WriteOnly);
+    out << prompter.texts() << settings.readAll()
+        << QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral("Noteria"));
+    return reply;
+}
+
 QByteArray RunChild(const QStringList &arguments)
 {
+    if (arguments.value(0) == QLatin1String("full disk"))
+        return FullDiskChild(arguments.mid(1));
     if (arguments.value(0) == QLatin1String("window"))
         return WindowChild();
     if (arguments.value(0) == QLatin1String("read-only window"))
@@ -143,6 +200,8 @@ private slots:
     void unwritableSettings_data();
     void unwritableSettings();
     void twoInstancesSavingAtOnce();
+    void fullDiskKeepsSettingsFile_data();
+    void fullDiskKeepsSettingsFile();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -373,6 +432,43 @@ void TestSettingsFaults::twoInstancesSavingAtOnce()
         }
         QVERIFY(!QFile::exists(m_folder->settingsFile() + QStringLiteral(".lock")));
     }
+}
+
+void TestSettingsFaults::fullDiskKeepsSettingsFile_data()
+{
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("room"); // free pages of 4 KiB
+
+    // Larger than a page, so that part of a new file fits in the room left.
+    const QByteArray large = "[General]\nFontSize=20\nFontName=" + QByteArray(6000, 'F') + "\nSystemSet=T\n";
+    const QByteArray small = "[General]\nFontSize=20\nFontName=IPAGothic\nSystemSet=T\n";
+    QTest::newRow("no room at all") << QStringLiteral("IPAPGothic") << small << 0;
+    QTest::newRow("room for part of the file") << QStringLiteral("IPAPGothic") << large << 1;
+    QTest::newRow("no room, QSettings writes") << QStringLiteral("Font, Inc.") << small << 0;
+    QTest::newRow("part, QSettings writes") << QStringLiteral("Font, Inc.") << large << 1;
+}
+
+void TestSettingsFaults::fullDiskKeepsSettingsFile()
+{
+    QFETCH(QString, fontName);
+    QFETCH(QByteArray, content);
+    QFETCH(int, room);
+    const ChildOutcome outcome = RunTestChild(
+        {QStringLiteral("full disk"), fontName, QString::fromLatin1(content.toBase64()), QString::number(room)}, 30000);
+    QVERIFY2(!outcome.timedOut, "the close hung");
+    QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
+    if (outcome.reply == "no mount")
+        QSKIP("no file system can be mounted here (needs root or a user namespace)");
+    QStringList boxes;
+    QByteArray stored;
+    QStringList files;
+    QDataStream in(outcome.reply);
+    in >> boxes >> stored >> files;
+    // Told, and the old file as it was: nothing of a new one in its place.
+    QCOMPARE(boxes, QStringList{QStringLiteral("レジストリに書き込めませんでした。")});
+    QCOMPARE(stored, content);
+    QCOMPARE(files, QStringList{QStringLiteral("Noteria.conf")});
 }
 
 int main(int argc, char *argv[])

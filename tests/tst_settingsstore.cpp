@@ -226,6 +226,10 @@ private slots:
     void oneCloseReplacesTheFileOnce();
     void twoInstancesInOneHome_data();
     void twoInstancesInOneHome();
+    void untouchedValuesKeepTheirBytes_data();
+    void untouchedValuesKeepTheirBytes();
+    void relativeConfigHomeIsIgnored_data();
+    void relativeConfigHomeIsIgnored();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -654,6 +658,86 @@ void TestSettingsStore::twoInstancesInOneHome()
     QCOMPARE(values.value(QStringLiteral("DateStyle")), QStringLiteral("3"));
     QCOMPARE(values.size(), 17);
     QVERIFY(m_prompter->boxes().isEmpty());
+}
+
+void TestSettingsStore::untouchedValuesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); // the file once FontSize 14 and DateStyle 3 are saved
+
+    const QByteArray rest =
+        "FontColor=clWindowText\nBackColor=clBtnFace\nWindowWidth=515\nWindowHeight=220\n"
+        "CloseLongTimeS=30\nCloseLongTimeM=0\nCloseShortTime=10\nTimeStyle=1\nSystemSet=F\n"
+        "dl1=0\ndl2=0\ndl3=0\ntl1=0\ntl2=0\n";
+    // Not UTF-8 (a name written by another program in Shift_JIS): read as
+    // U+FFFD, but the bytes stay while nobody changes the value.
+    QTest::newRow("value not UTF-8")
+        << "[General]\nFontSize=12\nFontName=\x82\x6c\x82\x72 \x96\xbe\x92\xa9\nDateStyle=1\n" + rest
+        << "[General]\nFontSize=14\nFontName=\x82\x6c\x82\x72 \x96\xbe\x92\xa9\nDateStyle=3\n" + rest;
+    QTest::newRow("comments, other sections, CR LF")
+        << "; kept by hand\r\n[General]\r\nFontSize=12\r\nFontName=IPAGothic\r\n" + rest + "[Other]\r\nKey=\xff\r\n"
+        << "; kept by hand\r\n[General]\r\nFontSize=14\r\nFontName=IPAGothic\r\n" + rest
+            + "DateStyle=3\n[Other]\r\nKey=\xff\r\n";
+}
+
+void TestSettingsStore::untouchedValuesKeepTheirBytes()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    m_folder->writeSettingsFile(before);
+    {
+        TMainForm form;
+        form.show();
+        form.FontSize = QStringLiteral("14");
+        form.DateStyle = 3;
+        form.close();
+    }
+    QCOMPARE(m_folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf")), after);
+    QVERIFY(m_prompter->boxes().isEmpty());
+}
+
+void TestSettingsStore::relativeConfigHomeIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::newRow("a name") << QByteArray("config");
+    QTest::newRow("dot folder") << QByteArray("./.config");
+    QTest::newRow("up and down") << QByteArray("../settings");
+}
+
+void TestSettingsStore::relativeConfigHomeIsIgnored()
+{
+    QFETCH(QByteArray, configHome);
+    // The note's folder is the current one; home is elsewhere.
+    const QString home = m_folder->filePath(QStringLiteral("home"));
+    const QString notes = m_folder->filePath(QStringLiteral("notes"));
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(notes));
+    QVERIFY(QDir::setCurrent(notes));
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", configHome);
+    const QString config = home + QStringLiteral("/.config/mivaro");
+    QDir().mkpath(config);
+    QFile companion(config + QStringLiteral("/Hibikore.conf"));
+    QVERIFY(companion.open(QIODevice::WriteOnly));
+    companion.write("[General]\nInstallPath=/usr/bin/env\n");
+    companion.close();
+    QString diaryPath;
+    {
+        TMainForm form;
+        form.show();
+        diaryPath = form.DiaryPath;
+        form.close();
+    }
+    qputenv("HOME", previousHome);
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+
+    // Both keys are where the default puts them, nothing in the note's folder.
+    QCOMPARE(diaryPath, QStringLiteral("/usr/bin/env"));
+    QCOMPARE(storedValues(config + QStringLiteral("/Noteria.conf")).size(), 17);
+    QCOMPARE(QDir(notes).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("settings"))));
 }
 
 int main(int argc, char *argv[])
