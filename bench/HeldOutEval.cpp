@@ -2,8 +2,12 @@
 // the note decoder, and prints how often it named the encoding and gave the
 // text right, by encoding and kind of note, as Markdown; then every miss, and
 // whether the window would have told the user of it (a doubt or a loss).
+// Then each note read right, edited ("x" and 済 typed at its end) and saved as
+// the window saves it, read again as at a fresh start: by its bytes alone, and
+// as when the encoding written is known. With RESULTS, one line per file:
+// file, right (1/0), told (1/0).
 //
-//   bench_heldout FOLDER
+//   bench_heldout FOLDER [RESULTS]
 #include "note/BoardFile.h"
 #include "note/CharsetConverter.h"
 
@@ -42,6 +46,12 @@ struct Tally
     int silent = 0; // wrong, and nothing said
 };
 
+/// The same text, the characters Japanese converters write two ways counted as one.
+bool SameText(const QString &a, const QString &b)
+{
+    return CharsetConverter::FoldTwins(a) == CharsetConverter::FoldTwins(b);
+}
+
 void Print(const QString &line)
 {
     std::printf("%s\n", qPrintable(line));
@@ -56,8 +66,8 @@ QString Percent(int part, int whole)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_heldout FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: bench_heldout FOLDER [RESULTS]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -73,6 +83,13 @@ int main(int argc, char **argv)
     QStringList encodings;
     QMap<QString, QMap<QString, Tally>> tallies;
     QStringList misses;
+    QMap<QString, Tally> edited, editedKnown;
+    QStringList editedMisses;
+    QFile results(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    if (argc == 3 && !results.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 2;
+    }
     QTextStream in(&index);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd()) {
@@ -93,9 +110,33 @@ int main(int argc, char **argv)
         Tally &tally = tallies[label][kind];
         ++tally.notes;
         // The characters Japanese converters write two ways (〜 and ～) are one.
-        const bool sameText = CharsetConverter::FoldTwins(content.text) == CharsetConverter::FoldTwins(text);
-        const bool right = sameText && NameOf(content.encoding) == expected && !content.lossy;
+        const bool right = SameText(content.text, text) && NameOf(content.encoding) == expected && !content.lossy;
         const bool told = content.lossy || content.notText || content.doubtful;
+        if (results.isOpen())
+            results.write(QStringLiteral("%1\t%2\t%3\n").arg(file).arg(int(right)).arg(int(told)).toUtf8());
+        if (right) {
+            for (const QString &typed : {QStringLiteral("x"), QStringLiteral("済")}) {
+                const QString changed = content.text + typed;
+                BoardFile::Encoding used = content.encoding;
+                const QByteArray saved = BoardFile::Encode(changed, content.encoding, bytes, &used);
+                const BoardFile::Content fresh = BoardFile::Decode(saved);
+                const BoardFile::Content known = BoardFile::Decode(saved, used);
+                Tally &plain = edited[label];
+                ++plain.notes;
+                ++editedKnown[label].notes;
+                editedKnown[label].right += known.encoding == used && SameText(known.text, changed);
+                if (fresh.encoding == used && SameText(fresh.text, changed)) {
+                    ++plain.right;
+                    continue;
+                }
+                const bool freshTold = fresh.lossy || fresh.notText || fresh.doubtful;
+                ++(freshTold ? plain.told : plain.silent);
+                editedMisses.append(QStringLiteral("| %1 | %2 | %3 as %4, %5 |")
+                                        .arg(label, changed.left(24).replace(u'\n', u'⏎'),
+                                             fresh.text.left(24).replace(u'\n', u'⏎'), NameOf(fresh.encoding),
+                                             freshTold ? QStringLiteral("told") : QStringLiteral("silent")));
+            }
+        }
         // UTF-16 whose bytes are all printable ASCII: the same file as an ASCII note.
         const bool asciiBytes = std::all_of(bytes.begin(), bytes.end(), [](char b) { return b >= 0x20 && b < 0x7F; });
         if (right) {
@@ -156,6 +197,41 @@ int main(int argc, char **argv)
     Print(QStringLiteral("| encoding | kind | note | read as |"));
     Print(QStringLiteral("|---|---|---|---|"));
     for (const QString &miss : misses)
+        Print(miss);
+
+    Print(QString());
+    Print(QStringLiteral("Edited and saved, read again at a fresh start:"));
+    Print(QString());
+    Print(QStringLiteral(
+        "| encoding | saves | right, bytes alone | wrong, told | wrong, silent | right, encoding known |"));
+    Print(QStringLiteral("|---|---:|---:|---:|---:|---:|"));
+    Tally editedTotal, knownTotal;
+    for (const QString &label : encodings) {
+        const Tally t = edited.value(label), k = editedKnown.value(label);
+        Print(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
+                  .arg(label)
+                  .arg(t.notes)
+                  .arg(Percent(t.right, t.notes))
+                  .arg(t.told)
+                  .arg(t.silent)
+                  .arg(Percent(k.right, k.notes)));
+        editedTotal.notes += t.notes;
+        editedTotal.right += t.right;
+        editedTotal.told += t.told;
+        editedTotal.silent += t.silent;
+        knownTotal.notes += k.notes;
+        knownTotal.right += k.right;
+    }
+    Print(QStringLiteral("| all | %1 | %2 | %3 | %4 | %5 |")
+              .arg(editedTotal.notes)
+              .arg(Percent(editedTotal.right, editedTotal.notes))
+              .arg(editedTotal.told)
+              .arg(editedTotal.silent)
+              .arg(Percent(knownTotal.right, knownTotal.notes)));
+    Print(QString());
+    Print(QStringLiteral("| encoding | saved | read as |"));
+    Print(QStringLiteral("|---|---|---|"));
+    for (const QString &miss : editedMisses)
         Print(miss);
     return 0;
 }
