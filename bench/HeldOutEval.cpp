@@ -147,10 +147,14 @@ int main(int argc, char **argv)
             continue;
         }
         ++(told ? tally.told : tally.silent);
+        // A close call: the window asks, offering this reading beside the one shown.
+        const bool offered = content.otherReading && NameOf(*content.otherReading) == expected;
         misses.append(QStringLiteral("| %1 | %2 | %3 | %4 as %5%6")
                           .arg(label, kind, text.left(24).replace(u'\n', u'⏎'),
                                content.text.left(24).replace(u'\n', u'⏎'), NameOf(content.encoding),
-                               told ? QStringLiteral(", told") : QStringLiteral(", silent"))
+                               offered    ? QStringLiteral(", asked, the right reading offered")
+                                   : told ? QStringLiteral(", told")
+                                          : QStringLiteral(", silent"))
                       + (asciiBytes ? QStringLiteral(" (ASCII bytes)") : QString()) + QStringLiteral(" |"));
     }
 

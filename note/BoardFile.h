@@ -50,6 +50,8 @@ struct Content
     bool doubtful = false; // the bytes read as more than one encoding, and nothing told which
     QByteArray bytes;      // the bytes read: an untouched text is written back as these
     Stamp stamp;           // the file's entry when it was read
+    // In doubt: the encoding of the reading that came close, which the user may choose.
+    std::optional<Encoding> otherReading;
 };
 
 /// Why a note is too large for the memo.

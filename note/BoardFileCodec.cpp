@@ -174,6 +174,7 @@ Content Decode8Bit(QByteArrayView bytes)
             content.encoding = reading->encoding;
             content.text = reading->text;
             content.doubtful = reading->doubtful;
+            content.otherReading = reading->runnerUp;
             content.notText = content.notText || reading->notText;
             return content;
         }
@@ -197,6 +198,7 @@ Content Decode8Bit(QByteArrayView bytes)
     content.lossy = content.lossy || reading.errors > 0;
     content.notText = content.notText || reading.notText;
     content.doubtful = reading.doubtful;
+    content.otherReading = reading.runnerUp;
     return content;
 }
 

@@ -49,10 +49,12 @@ double CostOf(const Candidate &candidate)
 }
 
 /// Of the readings without errors, the likeliest as Japanese text; in doubt
-/// when another comes close.
-const Candidate *Likeliest(std::initializer_list<const Candidate *> readings, bool *doubtful)
+/// when another comes close, which `runnerUp` then receives.
+const Candidate *Likeliest(std::initializer_list<const Candidate *> readings, bool *doubtful,
+                           const Candidate **runnerUp = nullptr)
 {
     const Candidate *best = nullptr;
+    const Candidate *second = nullptr;
     double bestCost = 0;
     double secondCost = -1;
     for (const Candidate *candidate : readings) {
@@ -60,17 +62,28 @@ const Candidate *Likeliest(std::initializer_list<const Candidate *> readings, bo
             continue;
         const double cost = CostOf(*candidate);
         if (!best || cost < bestCost) {
-            if (best)
+            if (best) {
                 secondCost = bestCost;
+                second = best;
+            }
             best = candidate;
             bestCost = cost;
         } else if (secondCost < 0 || cost < secondCost) {
             secondCost = cost;
+            second = candidate;
         }
     }
     *doubtful = best && secondCost >= 0 && secondCost - bestCost < JapaneseLikelihood::kDoubt;
+    if (runnerUp)
+        *runnerUp = *doubtful ? second : nullptr;
     return best;
 }
+
+// UTF-16 without a mark beside a clean Shift_JIS or EUC-JP reading: offered
+// as a close call only when it reads likelier, or nearly as likely as that.
+// Half the usual margin, as an ordinary Shift_JIS note (薬ﾉﾑ) is often a
+// hangul or two away from it.
+constexpr double kUtf16Doubt = 2.0;
 
 /// A reading as UTF-16 without its mark; one that has lost when the count of
 /// bytes is odd, or when there are more than a short note's: a longer note
@@ -86,12 +99,15 @@ Candidate ReadUtf16(Encoding order, QByteArrayView bytes)
 
 /// UTF-16 without a byte-order mark and without ASCII (no NUL bytes): taken
 /// only when the other readings fail and one byte order reads as Japanese;
-/// in doubt when the other comes close.
-std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes, bool *doubtful)
+/// in doubt when the other comes close, whose encoding `runnerUp` receives.
+std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes, bool *doubtful, std::optional<Encoding> *runnerUp)
 {
     const Candidate littleEndian = ReadUtf16(Encoding::Utf16LEBare, bytes);
     const Candidate bigEndian = ReadUtf16(Encoding::Utf16BEBare, bytes);
-    const Candidate *chosen = Likeliest({&littleEndian, &bigEndian}, doubtful);
+    const Candidate *other = nullptr;
+    const Candidate *chosen = Likeliest({&littleEndian, &bigEndian}, doubtful, &other);
+    if (other)
+        *runnerUp = other->encoding;
     // Kana and everyday kanji cost 4 to 7 a character, other kanji of JIS
     // level 1 8; misreadings cost more. A word of the dearer kanji is taken,
     // and told as a doubt.
@@ -171,9 +187,8 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
     const Candidate *chosen = &utf8Candidate;
     Candidate shiftJis{Encoding::ShiftJis, {}};
     Candidate eucJp{Encoding::EucJp, {}};
-    Candidate utf16LE{Encoding::Utf16LEBare, {}, 1};
-    Candidate utf16BE{Encoding::Utf16BEBare, {}, 1};
     bool doubtful = false;
+    std::optional<Encoding> runnerUp;
     if (!MostlyUtf8(utf8)) {
         // Errors are slow to go through, and a wrong reading is full of them:
         // each reading stops at its first error, and only when none reads
@@ -181,11 +196,25 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
         shiftJis = Read(Encoding::ShiftJis, CharsetConverter::kShiftJis, bytes, 0);
         eucJp = Read(Encoding::EucJp, CharsetConverter::kEucJp, bytes, 0);
         if (shiftJis.errors == 0 || eucJp.errors == 0) {
-            // UTF-16 without a mark and without ASCII reads cleanly as these too.
-            utf16LE = ReadUtf16(Encoding::Utf16LEBare, bytes);
-            utf16BE = ReadUtf16(Encoding::Utf16BEBare, bytes);
-            chosen = Likeliest({&shiftJis, &eucJp, &utf16LE, &utf16BE}, &doubtful);
-        } else if (std::optional<Candidate> utf16 = BareUtf16WithoutAscii(bytes, &doubtful)) {
+            // UTF-16 without a mark and without ASCII would read as well, but
+            // these bytes hold nothing that shows it (no NUL byte, no mark):
+            // its likelihood alone never beats a note's own family.
+            const Candidate *other = nullptr;
+            chosen = Likeliest({&shiftJis, &eucJp}, &doubtful, &other);
+            if (other)
+                runnerUp = other->encoding;
+            // Where one of its byte orders would still read nearly as likely, the user is asked.
+            Candidate utf16LE = ReadUtf16(Encoding::Utf16LEBare, bytes);
+            Candidate utf16BE = ReadUtf16(Encoding::Utf16BEBare, bytes);
+            bool utf16Doubtful = false;
+            if (const Candidate *utf16 = Likeliest({&utf16LE, &utf16BE}, &utf16Doubtful);
+                utf16 && chosen && CostOf(*utf16) < CostOf(*chosen) + kUtf16Doubt) {
+                // The closer of the two is offered beside the reading shown.
+                if (!other || CostOf(*utf16) < CostOf(*other))
+                    runnerUp = utf16->encoding;
+                doubtful = true;
+            }
+        } else if (std::optional<Candidate> utf16 = BareUtf16WithoutAscii(bytes, &doubtful, &runnerUp)) {
             shiftJis = std::move(*utf16);
             chosen = &shiftJis;
         } else { // UTF-8, unless another reads it with less than a third of its errors
@@ -208,6 +237,7 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
     reading.text = chosen->decoded.text;
     reading.errors = chosen->errors;
     reading.doubtful = doubtful;
+    reading.runnerUp = doubtful ? runnerUp : std::nullopt;
     const qsizetype controls = ControlCount(reading.text);
     // Control characters are what binary data holds and notes do not; a
     // reading with errors in more than one character of four is no text either.
@@ -225,13 +255,19 @@ std::optional<Reading> ReadNarrowUtf8(QByteArrayView bytes)
     const Candidate utf16LE = ReadUtf16(Encoding::Utf16LEBare, bytes);
     const Candidate utf16BE = ReadUtf16(Encoding::Utf16BEBare, bytes);
     bool doubtful = false;
-    const Candidate *chosen = Likeliest({&utf8, &shiftJis, &eucJp, &utf16LE, &utf16BE}, &doubtful);
+    const Candidate *other = nullptr;
+    // UTF-16 without a mark has nothing to show for it where Shift_JIS or EUC-JP read whole.
+    const bool family = shiftJis.errors == 0 || eucJp.errors == 0;
+    const Candidate *chosen = family ? Likeliest({&utf8, &shiftJis, &eucJp}, &doubtful, &other)
+                                     : Likeliest({&utf8, &utf16LE, &utf16BE}, &doubtful, &other);
     if (!chosen || (chosen == &utf8 && !doubtful))
         return std::nullopt;
     Reading reading;
     reading.encoding = chosen->encoding;
     reading.text = chosen->decoded.text;
     reading.doubtful = doubtful;
+    if (other)
+        reading.runnerUp = other->encoding;
     reading.notText = ControlCount(reading.text) > 0;
     return reading;
 }

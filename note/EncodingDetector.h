@@ -11,7 +11,9 @@
 /// not valid UTF-8: UTF-8 with a few broken sequences, Shift_JIS (CP932),
 /// EUC-JP or UTF-16 without its mark, chosen by which of them reads the bytes
 /// without errors and, when more than one does, by how likely each reading is
-/// as Japanese text.
+/// as Japanese text. Bytes that Shift_JIS or EUC-JP read whole are one of
+/// those two: UTF-16 without a mark shows nothing in such bytes that they
+/// cannot explain.
 namespace EncodingDetector {
 
 struct Reading
@@ -21,6 +23,8 @@ struct Reading
     qsizetype errors = 0;  // sequences shown as U+FFFD, and control characters
     bool notText = false;  // no candidate explains the bytes
     bool doubtful = false; // another reading came close
+    // When in doubt: the encoding of the reading that came close.
+    std::optional<BoardFile::Encoding> runnerUp;
 };
 
 /// `utf8` is the caller's pass over the bytes as UTF-8.

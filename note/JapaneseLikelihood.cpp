@@ -130,16 +130,6 @@ double HalfWidthCost(char16_t previous, char16_t c)
 
 double Cost(QStringView text)
 {
-    // Half-width katakana are a writing of their own only when no kana or
-    // kanji are around; among them they are misreadings.
-    bool otherJapanese = false;
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if ((c >= 0x3041 && c <= 0x30FA) || (c >= 0x4E00 && c <= 0x9FFF)) {
-            otherJapanese = true;
-            break;
-        }
-    }
     double cost = 0;
     char16_t previous = 0;
     const QSet<char16_t> &everyday = EverydayKanji();
@@ -162,7 +152,8 @@ double Cost(QStringView text)
         } else if (IsCommonPunctuation(c)) {
             cost += 4.5;
         } else if (IsHalfWidthKana(c)) {
-            cost += otherJapanese ? 10 : HalfWidthCost(previous, c);
+            // Beside kana and kanji as in notes of their own: ｶﾞｽ代, 修理ﾒﾓ.
+            cost += HalfWidthCost(previous, c);
             cost += HalfWidthOddity(previous, c);
             if (IsAsciiLetter(previous))
                 cost += 3;

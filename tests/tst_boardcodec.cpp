@@ -75,6 +75,8 @@ private slots:
     void controlBytesAreBytes();
     void shortNotes_data();
     void shortNotes();
+    void readAsWritten_data();
+    void readAsWritten();
     void charactersNotHeld_data();
     void charactersNotHeld();
     void lineLengthInCharacters_data();
@@ -565,6 +567,62 @@ void TestBoardCodec::shortNotes()
     // ISO-2022-JP moves its escape sequences; the others add their bytes after the old ones.
     if (encoding != Encoding::Iso2022Jp)
         QVERIFY2(edited.startsWith(file), qPrintable(edited.toHex(' ')));
+}
+
+void TestBoardCodec::readAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<bool>("told"); // the window says the reading is in doubt
+
+    // Half-width katakana beside kanji in Shift_JIS read as Shift_JIS, though
+    // the same bytes are UTF-16 without a mark too.
+    QTest::newRow("CP932 ﾃﾚﾋﾞ修理") << QByteArray::fromHex("c3dacbde 8f43979d") << QStringLiteral("ﾃﾚﾋﾞ修理")
+                                    << Encoding::ShiftJis << false;
+    QTest::newRow("CP932 薬ﾉﾑ") << QByteArray::fromHex("96f2 c9d1") << QStringLiteral("薬ﾉﾑ") << Encoding::ShiftJis
+                                << false;
+    QTest::newRow("CP932 山﨑ﾒﾓ") << QByteArray::fromHex("8e52 ed95 d2d3") << QStringLiteral("山﨑ﾒﾓ")
+                                  << Encoding::ShiftJis << false;
+    QTest::newRow("Shift_JIS-2004 山﨑ﾒﾓ")
+        << QByteArray::fromHex("8e52 9892 d2d3") << QStringLiteral("山﨑ﾒﾓ") << Encoding::ShiftJis << false;
+    QTest::newRow("CP932 ｶﾞｽ代") << QByteArray::fromHex("b6debd 91e3") << QStringLiteral("ｶﾞｽ代") << Encoding::ShiftJis
+                                 << false;
+    QTest::newRow("CP932 修理ﾒﾓ") << QByteArray::fromHex("8f43979d d2d3") << QStringLiteral("修理ﾒﾓ")
+                                  << Encoding::ShiftJis << false;
+    QTest::newRow("CP932 ｺﾝﾋﾞﾆ払込x") << QByteArray::fromHex("badd cbde c6 95a5 8d9e 78")
+                                      << QStringLiteral("ｺﾝﾋﾞﾆ払込x") << Encoding::ShiftJis << false;
+    QTest::newRow("CP932 ｼｬﾝﾌﾟｰ詰替") << QByteArray::fromHex("bcacdd ccdfb0 8b6c 91d6") << QStringLiteral("ｼｬﾝﾌﾟｰ詰替")
+                                      << Encoding::ShiftJis << false;
+    // Where both Japanese readings stay close, the likelier is shown and the doubt told.
+    QTest::newRow("EUC-JP 済 (ｺﾑ in Shift_JIS)")
+        << QByteArray::fromHex("bad1") << QStringLiteral("済") << Encoding::EucJp << true;
+    // ASCII stays ASCII; told when it reads oddly and is a word of UTF-16.
+    QTest::newRow("ASCII ,oir (漬物 in UTF-16LE)")
+        << QByteArray(",oir") << QStringLiteral(",oir") << Encoding::Utf8 << true;
+    QTest::newRow("ASCII su") << QByteArray("su") << QStringLiteral("su") << Encoding::Utf8 << false;
+    // UTF-16 shows what no other reading explains: its NUL bytes, its mark.
+    QTest::newRow("UTF-16LE without BOM ﾃﾚﾋﾞ 修理") << Utf16(QStringLiteral("ﾃﾚﾋﾞ 修理"), Encoding::Utf16LE)
+                                                    << QStringLiteral("ﾃﾚﾋﾞ 修理") << Encoding::Utf16LEBare << false;
+    QTest::newRow("UTF-16BE with BOM 薬ﾉﾑ")
+        << QByteArray::fromHex("feff") + Utf16(QStringLiteral("薬ﾉﾑ"), Encoding::Utf16BE) << QStringLiteral("薬ﾉﾑ")
+        << Encoding::Utf16BE << false;
+    QTest::newRow("UTF-8 ﾃﾚﾋﾞ修理") << QStringLiteral("ﾃﾚﾋﾞ修理").toUtf8() << QStringLiteral("ﾃﾚﾋﾞ修理")
+                                    << Encoding::Utf8 << false;
+}
+
+void TestBoardCodec::readAsWritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QFETCH(Encoding, encoding);
+    QFETCH(bool, told);
+
+    const BoardFile::Content content = BoardFile::Decode(file);
+    QCOMPARE(content.text, text);
+    QCOMPARE(content.encoding, encoding);
+    QCOMPARE(content.lossy || content.notText || content.doubtful, told);
+    QCOMPARE(BoardFile::LoadNotice(content).isEmpty(), !told);
 }
 
 void TestBoardCodec::charactersNotHeld_data()
