@@ -6,6 +6,7 @@
 #include "board/MemoText.h"
 #include "note/BoardFile.h"
 #include "note/BoardFileNotice.h"
+#include "note/EncodingRecord.h"
 #include "platform/ColorText.h"
 #include "platform/Composition.h"
 #include "platform/NoteriaError.h"
@@ -25,6 +26,12 @@ TColor colorOr(const QString &text, TColor fallback)
 {
     TColor color = fallback;
     return ColorText::TryStringToColor(text, color) ? color : fallback;
+}
+
+/// Bytes this program wrote, or whose reading the user chose, are read as then.
+std::optional<BoardFile::Encoding> RecordedEncoding(const QByteArray &bytes)
+{
+    return EncodingRecord().find(bytes);
 }
 
 } // namespace
@@ -98,11 +105,14 @@ QChar TMainForm::LoadBoard()
     BoardFile::Content content;
     const std::optional<BoardFile::Encoding> written = std::exchange(m_written, std::nullopt);
     try {
-        content = written ? BoardFile::Load(*written) : BoardFile::Load();
+        content = written ? BoardFile::Load(*written) : BoardFile::Load(RecordedEncoding);
     } catch (const NoteriaError &) {
         MainMemo->clear();
         throw;
     }
+    // What this program wrote is read as written at the next start too.
+    if (written && content.encoding == *written)
+        EncodingRecord().remember(content.bytes, content.encoding);
     // The text just saved is not laid out again.
     if (content.text != MemoText(MainMemo))
         SetMemoText(MainMemo, content.text);
@@ -151,7 +161,7 @@ void TMainForm::followBoardFile(bool written)
         return;
     BoardFile::Content content;
     try {
-        content = BoardFile::Load();
+        content = BoardFile::Load(RecordedEncoding);
     } catch (const NoteriaError &error) {
         // Kept as shown, and said once in the words of a failed start; a save
         // asks before overwriting what could not be read.

@@ -15,7 +15,7 @@
 
 namespace BoardFile {
 
-Content LoadPreferring(std::optional<Encoding> preferred);
+Content LoadPreferring(std::optional<Encoding> preferred, const KnownEncoding &known = {});
 
 namespace {
 
@@ -203,7 +203,12 @@ Content Load(Encoding written)
     return LoadPreferring(written);
 }
 
-Content LoadPreferring(std::optional<Encoding> preferred)
+Content Load(const KnownEncoding &known)
+{
+    return LoadPreferring(std::nullopt, known);
+}
+
+Content LoadPreferring(std::optional<Encoding> preferred, const KnownEncoding &known)
 {
     const Stamp stamp = CurrentStamp();
     const QFileInfo info(FileName());
@@ -220,6 +225,8 @@ Content LoadPreferring(std::optional<Encoding> preferred)
     QByteArray bytes = file.read(MaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw NoteriaError(QStringLiteral("%1 を読み込めません。%2").arg(FileName(), file.errorString()));
+    if (!preferred && known)
+        preferred = known(bytes);
     Content content = preferred ? Decode(bytes, *preferred) : Decode(bytes);
     if (const Limit limit = ExceededLimit(content.text, bytes.size()); limit != Limit::None)
         throw TooLargeToShow(limit);

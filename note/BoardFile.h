@@ -81,6 +81,11 @@ Content Load();
 /// As Load(), for a file this program has just written in `written`: read in
 /// that encoding when its bytes read in it without an error.
 Content Load(Encoding written);
+/// As Load(), for bytes whose encoding may be known: `known` is asked with
+/// the bytes read, and the encoding it names taken when they read in it
+/// without an error.
+using KnownEncoding = std::function<std::optional<Encoding>(const QByteArray &bytes)>;
+Content Load(const KnownEncoding &known);
 
 /// The bytes a save of `text` writes over a note read as `loaded`: the bytes
 /// that were read when `text` is the text they were read as, otherwise the

@@ -5,6 +5,7 @@
 #include "board/MainUnit.h"
 #include "board/MemoText.h"
 #include "note/BoardFile.h"
+#include "note/EncodingRecord.h"
 #include "support/BoardWindowFixture.h"
 #include "support/TypeText.h"
 
@@ -64,11 +65,15 @@ private slots:
     void doubtIsTold();
     void asciiThatMayBeUtf16_data();
     void asciiThatMayBeUtf16();
+    void saveReadAsWrittenAtNextStart_data();
+    void saveReadAsWrittenAtNextStart();
 
 private:
     /// Shows the note in `file`, opens edit mode, types `typed` at its end and
     /// presses Ctrl+S.
     TMainForm &typeAndSave(const QByteArray &file, const QString &typed);
+    /// Closes the window and starts it again in the same folder.
+    TMainForm &startAgain();
 
     BoardWindowFixture m_board;
 };
@@ -93,6 +98,13 @@ TMainForm &TestBoardEncoding::typeAndSave(const QByteArray &file, const QString 
     TypeText(form.MainMemo, typed);
     QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
     return form;
+}
+
+TMainForm &TestBoardEncoding::startAgain()
+{
+    m_board.form.reset();
+    m_board.prompter->clear();
+    return m_board.showFocused();
 }
 
 void TestBoardEncoding::typingKeepsTheEncoding_data()
@@ -235,6 +247,55 @@ void TestBoardEncoding::doubtIsTold()
     QVERIFY(!form.isEditMode());
     QCOMPARE(ReadBoard().toHex(' '), QByteArray::fromHex("bad1 a4df").toHex(' '));
     QCOMPARE(MemoText(form.MainMemo), QStringLiteral("済み"));
+}
+
+void TestBoardEncoding::saveReadAsWrittenAtNextStart_data()
+{
+    QTest::addColumn<QByteArray>("record"); // what the record holds at the next start; empty: as the save left it
+    QTest::addColumn<QString>("shown");     // the note at the next start
+
+    // 漬物 in UTF-16LE without a mark is the ASCII ",oir".
+    QTest::newRow("recorded") << QByteArray() << QStringLiteral("漬物");
+    QTest::newRow("record damaged") << QByteArray("Noteria encodings 1\n4 zz utf-16le-bare\n\xff\x00garbage")
+                                    << QStringLiteral(",oir");
+    QTest::newRow("record of another kind") << QByteArray("\x89PNG\r\n\x1a\n") << QStringLiteral(",oir");
+}
+
+void TestBoardEncoding::saveReadAsWrittenAtNextStart()
+{
+    // What the program wrote is read as written at the next start, even where
+    // its bytes alone say otherwise; a damaged record is no record, and
+    // nothing is said of it.
+    QFETCH(QByteArray, record);
+    QFETCH(QString, shown);
+    const QByteArray file = QByteArray::fromHex("2c6f 6972 0d00 0a00 5b72 734e"); // 漬物 牛乳 in UTF-16LE
+    const QByteArray written = QByteArray::fromHex("2c6f 6972");                  // 漬物
+    m_board.folder->writeFile(kBoard, file);
+    TMainForm *form = &m_board.showFocused();
+    QCOMPARE(MemoText(form->MainMemo), QStringLiteral("漬物\n牛乳"));
+    QTest::keyClick(form->MainMemo, Qt::Key_Return);
+    QVERIFY(form->isEditMode());
+    form->MainMemo->selectAll();
+    TypeText(form->MainMemo, QStringLiteral("漬物"));
+    QTest::keyClick(form->MainMemo, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!form->isEditMode());
+    QCOMPARE(ReadBoard().toHex(' '), written.toHex(' '));
+    QCOMPARE(MemoText(form->MainMemo), QStringLiteral("漬物"));
+    QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(u'|')));
+
+    if (!record.isEmpty()) {
+        QFile file(EncodingRecord::defaultPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(record), record.size());
+    }
+    form = &startAgain();
+    QCOMPARE(MemoText(form->MainMemo), shown);
+    QVERIFY(form->isVisible());
+    // The record is never spoken of: only the doubt of the bytes alone is told.
+    for (const QString &text : m_board.prompter->texts())
+        QVERIFY2(!text.contains(QStringLiteral("encodings")) && !text.contains(QStringLiteral("記録")),
+                 qPrintable(text));
+    QCOMPARE(m_board.prompter->boxes().size(), record.isEmpty() ? 0 : 1);
 }
 
 void TestBoardEncoding::asciiThatMayBeUtf16_data()
