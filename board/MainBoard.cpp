@@ -34,6 +34,32 @@ std::optional<BoardFile::Encoding> RecordedEncoding(const QByteArray &bytes)
     return EncodingRecord().find(bytes);
 }
 
+/// The first line of a note with anything on it, short enough for a question.
+QString FirstLine(const QString &text)
+{
+    constexpr qsizetype kShown = 30;
+    QString line;
+    for (const QString &candidate : text.split(u'\n')) {
+        line = candidate.trimmed();
+        if (!line.isEmpty())
+            break;
+    }
+    return line.size() > kShown ? line.left(kShown) + QStringLiteral("…") : line;
+}
+
+/// Which of two readings of the same bytes is the note.
+QString CloseCallQuestion(const BoardFile::Content &likelier, const BoardFile::Content &other)
+{
+    return QStringLiteral(
+               "%1 の文字コードを確かには判別できませんでした。\n"
+               "メモの内容は、次のどちらですか？\n\n"
+               "はい：「%2」（%3）\n"
+               "いいえ：「%4」（%5）\n\n"
+               "Esc キーで閉じると「%2」として表示し、どちらとも決めません。")
+        .arg(BoardFile::FileName(), FirstLine(likelier.text), BoardFile::EncodingName(likelier.encoding),
+             FirstLine(other.text), BoardFile::EncodingName(other.encoding));
+}
+
 } // namespace
 
 void TMainForm::showMenus(bool shown)
@@ -191,7 +217,34 @@ void TMainForm::tellOfLosses()
     if (m_toldOfLosses == note)
         return;
     m_toldOfLosses = note;
+    if (askCloseCall())
+        return;
     Prompts::MessageBox(BoardFile::LoadNotice(m_loaded), QStringLiteral("掲示板表示注意"), Prompts::MB_ICONWARNING);
+}
+
+bool TMainForm::askCloseCall()
+{
+    // Two readings of the bytes whole, nothing to tell them apart: the user does.
+    if (!m_loaded.doubtful || !m_loaded.otherReading || m_loaded.lossy || m_loaded.notText)
+        return false;
+    BoardFile::Content other = BoardFile::Decode(m_loaded.bytes, *m_loaded.otherReading);
+    if (other.encoding != *m_loaded.otherReading || other.lossy || other.notText)
+        return false;
+    const int answer = Prompts::MessageBox(CloseCallQuestion(m_loaded, other), QStringLiteral("文字コード確認"),
+                                           Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_ESCAPECANCELS);
+    // Left with Esc: shown as the likelier reading, and nothing kept of it.
+    if (answer != Prompts::IDYES && answer != Prompts::IDNO)
+        return true;
+    if (answer == Prompts::IDNO) {
+        other.bytes = m_loaded.bytes;
+        other.stamp = m_loaded.stamp;
+        m_loaded = std::move(other);
+        SetMemoText(MainMemo, m_loaded.text);
+    }
+    m_loaded.doubtful = false;
+    m_loaded.otherReading.reset();
+    EncodingRecord().remember(m_loaded.bytes, m_loaded.encoding);
+    return true;
 }
 
 void TMainForm::EditBtnClick()

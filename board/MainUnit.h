@@ -161,6 +161,7 @@ private:
     bool confirmChanges(int act, const BoardFile::Snapshot &expected);
     bool stillAsAgreed(int act);
     void tellOfLosses();
+    bool askCloseCall();
     void keepMinimumOuterSize();
     void adoptFrame();
     /// What the window system's frame adds to the client size, asked of the

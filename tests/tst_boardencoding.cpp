@@ -21,6 +21,7 @@ namespace {
 
 const QString kBoard = QStringLiteral("board.txt");
 const QString kSwitchCaption = QStringLiteral("文字コード変更確認");
+const QString kCloseCallCaption = QStringLiteral("文字コード確認");
 constexpr unsigned kAskNoDefault = Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2;
 
 QByteArray ReadBoard()
@@ -62,9 +63,10 @@ private slots:
     void characterTheEncodingLacksAsks_data();
     void characterTheEncodingLacksAsks();
     void endOfFileMarkKept();
-    void doubtIsTold();
     void asciiThatMayBeUtf16_data();
     void asciiThatMayBeUtf16();
+    void closeCallAsks_data();
+    void closeCallAsks();
     void saveReadAsWrittenAtNextStart_data();
     void saveReadAsWrittenAtNextStart();
 
@@ -227,26 +229,62 @@ void TestBoardEncoding::endOfFileMarkKept()
     QCOMPARE(ReadBoard().toHex(' '), (QByteArray::fromHex("8dcf20") + file).toHex(' '));
 }
 
-void TestBoardEncoding::doubtIsTold()
+void TestBoardEncoding::closeCallAsks_data()
 {
-    // 済 in EUC-JP is ｺﾑ in Shift_JIS: shown as the likelier, and the doubt told once.
-    m_board.folder->writeFile(kBoard, QByteArray::fromHex("bad1"));
-    TMainForm &form = m_board.showFocused();
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("済"));
-    const QStringList texts = m_board.prompter->texts();
-    QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts.first().contains(kBoard) && texts.first().contains(QStringLiteral("確かには判別できません"))
-                 && texts.first().contains(QStringLiteral("EUC-JP")),
-             qPrintable(texts.first()));
-    // Not again on entering edit mode; a save keeps the encoding.
-    QTest::keyClick(form.MainMemo, Qt::Key_Return);
-    QCOMPARE(m_board.prompter->texts().size(), 1);
-    form.MainMemo->moveCursor(QTextCursor::End);
-    TypeText(form.MainMemo, QStringLiteral("み"));
-    QTest::keyClick(form.MainMemo, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(!form.isEditMode());
-    QCOMPARE(ReadBoard().toHex(' '), QByteArray::fromHex("bad1 a4df").toHex(' '));
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("済み"));
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("saved"); // after み is typed at the end and saved
+    QTest::addColumn<bool>("kept");        // the answer is kept: not asked again at the next start
+
+    // 済 in EUC-JP is ｺﾑ in Shift_JIS.
+    QTest::newRow("Yes: EUC-JP") << int(Prompts::IDYES) << QStringLiteral("済") << QByteArray::fromHex("bad1 a4df")
+                                 << true;
+    QTest::newRow("No: Shift_JIS") << int(Prompts::IDNO) << QStringLiteral("ｺﾑ") << QByteArray::fromHex("bad1 82dd")
+                                   << true;
+    QTest::newRow("Esc: as read, nothing kept")
+        << int(Prompts::IDCANCEL) << QStringLiteral("済") << QByteArray::fromHex("bad1 a4df") << false;
+}
+
+void TestBoardEncoding::closeCallAsks()
+{
+    // Two readings of the bytes as close as these: the user is asked which,
+    // with the first line of each, once.
+    QFETCH(int, answer);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, kept);
+    const QByteArray file = QByteArray::fromHex("bad1");
+    m_board.folder->writeFile(kBoard, file);
+    m_board.prompter->answer(answer);
+    TMainForm *form = &m_board.showFocused();
+    QCOMPARE(m_board.prompter->boxes().size(), 1);
+    const ScriptedPrompter::Box question = m_board.prompter->boxes().first();
+    QCOMPARE(question.caption, kCloseCallCaption);
+    QCOMPARE(question.flags, unsigned(Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_ESCAPECANCELS));
+    QVERIFY2(question.text.contains(QStringLiteral("「済」（EUC-JP）"))
+                 && question.text.contains(QStringLiteral("「ｺﾑ」（Shift_JIS）")),
+             qPrintable(question.text));
+    QCOMPARE(MemoText(form->MainMemo), shown);
+    QCOMPARE(ReadBoard(), file);
+    QCOMPARE(QFile::exists(EncodingRecord::defaultPath()), kept);
+
+    // The next start asks again only when the answer was not given.
+    if (!kept)
+        m_board.prompter->answer(Prompts::IDCANCEL);
+    form = &startAgain();
+    QCOMPARE(m_board.prompter->boxes().size(), kept ? 0 : 1);
+    QCOMPARE(MemoText(form->MainMemo), shown);
+
+    // Not again on entering edit mode; a save keeps the encoding chosen.
+    QTest::keyClick(form->MainMemo, Qt::Key_Return);
+    QVERIFY(form->isEditMode());
+    QCOMPARE(m_board.prompter->boxes().size(), kept ? 0 : 1);
+    form->MainMemo->moveCursor(QTextCursor::End);
+    TypeText(form->MainMemo, QStringLiteral("み"));
+    QTest::keyClick(form->MainMemo, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!form->isEditMode());
+    QCOMPARE(ReadBoard().toHex(' '), saved.toHex(' '));
+    QCOMPARE(MemoText(form->MainMemo), shown + QStringLiteral("み"));
 }
 
 void TestBoardEncoding::saveReadAsWrittenAtNextStart_data()
