@@ -26,7 +26,7 @@ if [ -z "$program" ]; then
 fi
 
 start_desktop 1024x768
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LANG=ja_JP.UTF-8
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" LANG=ja_JP.UTF-8
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 shot() { import -window root "$shots/$1.png"; echo "screenshot: $shots/$1.png"; }
@@ -98,8 +98,8 @@ for fixture in shiftjis-eof.txt iso2022jp-20.txt utf16le-bare.txt; do
     close_note
 done
 
-# 4. A one-word EUC-JP note that reads nearly as well as Shift_JIS: the doubt
-# is told in a box before the window shows.
+# 4. A one-word EUC-JP note that reads nearly as well as Shift_JIS: a box
+# asks which reading is the note before the window shows (Return: the likelier).
 mkdir -p "$work/doubt" && printf '\xba\xd1' >"$work/doubt/board.txt"
 cd "$work/doubt"
 "$program" >"$work/doubt.log" 2>&1 &
@@ -113,7 +113,7 @@ shot 8-eucjp-word-shown
 close_note
 
 # 5. ASCII that is 漬物 in UTF-16LE: shown as ASCII, the doubt told; ｺｰﾋｰ in
-# Shift_JIS (紺飽 in EUC-JP): shown as ｺｰﾋｰ, a close call told too.
+# Shift_JIS (紺飽 in EUC-JP): a close call asked, shown as ｺｰﾋｰ.
 mkdir -p "$work/ascii" "$work/coffee"
 printf ',oir' >"$work/ascii/board.txt"
 printf '\xba\xb0\xcb\xb0' >"$work/coffee/board.txt"
