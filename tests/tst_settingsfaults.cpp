@@ -3,6 +3,7 @@
 // window is the real one; the file is real, in a temporary folder.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
+#include "platform/SystemCloseSignals.h"
 #include "settings/SettingFields.h"
 #include "settings/SettingsStore.h"
 #include "support/ChildProcess.h"
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -98,6 +100,21 @@ QByteArray WindowChild(bool companion = false)
     }
     seen += prompter.texts();
     return seen.join(QLatin1Char('\n')).toUtf8();
+}
+
+/// The child process of signalEndsTheStart: the program's start, its signals
+/// wired as the program wires them; says it is up with a file "ready" and
+/// ends when the window closes. Replies "closed".
+QByteArray SignalledWindowChild()
+{
+    ScriptedPrompter prompter;
+    TMainForm form;
+    const SystemCloseSignals closeSignals([&form] { form.closeFromSystem(); });
+    form.show();
+    QFile ready(QStringLiteral("ready"));
+    (void)ready.open(QIODevice::WriteOnly);
+    QApplication::exec();
+    return form.isVisible() ? "still open" : "closed";
 }
 
 /// The child process of twoInstancesSavingAtOnce: says "ready", waits for a
@@ -225,6 +242,8 @@ QByteArray RunChild(const QStringList &arguments)
         return FullDiskChild(arguments.mid(1));
     if (arguments.value(0) == QLatin1String("window"))
         return WindowChild();
+    if (arguments.value(0) == QLatin1String("signalled window"))
+        return SignalledWindowChild();
     if (arguments.value(0) == QLatin1String("window and companion"))
         return WindowChild(true);
     if (arguments.value(0) == QLatin1String("read-only window"))
@@ -250,6 +269,8 @@ private slots:
     void damagedFileKeepsGoodValues();
     void somethingElseInPlaceOfTheFile_data();
     void somethingElseInPlaceOfTheFile();
+    void signalEndsTheStart_data();
+    void signalEndsTheStart();
     void unwritableSettings_data();
     void unwritableSettings();
     void twoInstancesSavingAtOnce();
@@ -397,6 +418,41 @@ void TestSettingsFaults::somethingElseInPlaceOfTheFile()
     QCOMPARE(TypeAt(path), type);
     if (kind == PlaceKind::Folder)
         QCOMPARE(m_folder->readFile(QStringLiteral(".config/") + slot + QStringLiteral("/inside")), QByteArray("kept"));
+}
+
+void TestSettingsFaults::signalEndsTheStart_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<bool>("atOnce"); // the signal as the process starts, not once the window is up
+    for (const QString &slot : {QStringLiteral("mivaro.conf"), QStringLiteral("mivaro/Noteria.conf"),
+                                QStringLiteral("mivaro/Noteria.conf.lock"), QStringLiteral("mivaro/Hibikore.conf")}) {
+        QTest::addRow("FIFO as %s, window up", qPrintable(slot)) << slot << false;
+        QTest::addRow("FIFO as %s, starting", qPrintable(slot)) << slot << true;
+    }
+}
+
+void TestSettingsFaults::signalEndsTheStart()
+{
+    QFETCH(QString, slot);
+    QFETCH(bool, atOnce);
+    const QString path = m_folder->filePath(QStringLiteral(".config/") + slot);
+    QVERIFY(PutInPlace(PlaceKind::Fifo, path));
+
+    QProcess child;
+    StartTestChild(child, {QStringLiteral("signalled window")});
+    QVERIFY(child.waitForStarted(10000));
+    if (!atOnce)
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_folder->filePath(QStringLiteral("ready"))), 15000);
+    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+    const ChildOutcome outcome = WaitForTestChild(child, 10000);
+    QVERIFY2(!outcome.timedOut, "SIGTERM did not end the program");
+    // Once the window is up, a signal closes it as the program closes; before
+    // that it may simply end the process.
+    if (!atOnce) {
+        QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
+        QCOMPARE(outcome.reply, QByteArray("closed"));
+    }
+    QCOMPARE(TypeAt(path), mode_t(S_IFIFO));
 }
 
 void TestSettingsFaults::unwritableSettings_data()
