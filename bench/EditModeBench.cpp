@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -49,7 +48,7 @@ void BenchEditMode::enterEditModeOnEightMegabytes()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QDir::setCurrent(folder.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("config")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
     QuietPrompter prompter;
     Prompts::Prompter::install(&prompter);
 

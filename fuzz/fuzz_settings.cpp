@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // A folder of its own for each input: QSettings keeps files it has read.
     const QString home = gHome->filePath(QString::number(++gRun));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
     QDir().mkpath(home + QStringLiteral("/mivaro"));
     const QString file = home + QStringLiteral("/mivaro/Noteria.conf");
     {

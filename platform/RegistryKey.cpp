@@ -17,14 +17,16 @@ const QString kOrganization = QStringLiteral("mivaro");
 const QString kFlushFailure = QStringLiteral("レジストリに書き込めませんでした");
 
 #ifndef Q_OS_WIN
-/// A relative XDG_CONFIG_HOME is to be ignored: QSettings would take it from
-/// the current folder, the note's, and keep the settings there.
-void IgnoreRelativeConfigHome()
+/// The user's configuration folder, worked out as QSettings does but without
+/// one: a QSettings reads its files (the organisation's among them) as it is
+/// made, and any of them may be something a read waits on forever (a FIFO).
+/// A relative XDG_CONFIG_HOME is ignored, as the base directory rules say.
+QString configHome()
 {
     const QString configured = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
-    if (!configured.isEmpty() && QDir::isRelativePath(configured))
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QDir::homePath() + QStringLiteral("/.config"));
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
+        return configured;
+    return QDir::homePath() + QStringLiteral("/.config");
 }
 
 /// Whether a missing `file` could be made: its nearest folder that exists may
@@ -51,12 +53,7 @@ QString RegistryKey::location() const
 #ifdef Q_OS_WIN
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization, m_application).fileName();
 #else
-    IgnoreRelativeConfigHome();
-    // Worked out beside the organisation's own file ("<config>/mivaro.conf"),
-    // not by opening the key's: QSettings reads its file as it is made, and
-    // the key's file may be something a read would wait on forever (a FIFO).
-    const QFileInfo organization(QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization).fileName());
-    return organization.dir().filePath(kOrganization + QLatin1Char('/') + m_application + QLatin1String(".conf"));
+    return configHome() + QLatin1Char('/') + kOrganization + QLatin1Char('/') + m_application + QLatin1String(".conf");
 #endif
 }
 
@@ -76,8 +73,14 @@ bool RegistryKey::OpenKey(bool canCreate)
     if (present && !file.isFile())
         return true;
 #endif
+#ifdef Q_OS_WIN
     m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganization,
                                              m_application);
+#else
+    // The key's file alone, checked above: no fallbacks (the organisation's
+    // file, the system's), which nothing of the program writes.
+    m_settings = std::make_unique<QSettings>(file.filePath(), QSettings::IniFormat);
+#endif
     if (!canCreate && m_settings->status() == QSettings::AccessError) {
         m_settings.reset();
         return false;

@@ -19,8 +19,10 @@ public:
 
     /// Opens the key for full access. A key that cannot be written is not
     /// opened; without `canCreate` neither is a missing one. With it, a missing
-    /// key counts as writable when the folder it would be made in is. Never
-    /// throws.
+    /// key counts as writable when the folder it would be made in is. On Linux
+    /// only the key's own file is read, and only a regular file: with anything
+    /// else in its place the key reads as empty, and is not opened without
+    /// `canCreate` (with it, every write fails). Never throws.
     bool OpenKey(bool canCreate);
     void CloseKey();
 

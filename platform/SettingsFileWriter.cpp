@@ -204,6 +204,16 @@ private:
     QByteArray m_name;
 };
 
+/// Whether `path` is a regular file (not a link to one) or nothing at all.
+bool IsFileOrAbsent(const QString &path)
+{
+    struct stat st
+    {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 /// The file a write lands on: a symbolic link is written through.
 QString WrittenPath(const QString &path)
 {
@@ -303,7 +313,12 @@ bool Write(const QString &path, const Values &values)
     if (!QDir().mkpath(folder))
         return false;
     // The lock QSettings takes: another instance's save waits for this one.
-    QLockFile lock(target + QStringLiteral(".lock"));
+    // QLockFile reads a lock file it finds, and would wait on a FIFO there
+    // for ever (and retry a folder for ever): only a file, or none, is taken.
+    const QString lockPath = target + QStringLiteral(".lock");
+    if (!IsFileOrAbsent(lockPath))
+        return false;
+    QLockFile lock(lockPath);
     if (!lock.lock())
         return false;
 

@@ -3,6 +3,7 @@
 // window is the real one; the file is real, in a temporary folder.
 #include "board/BoardMemo.h"
 #include "board/MainUnit.h"
+#include "platform/SystemCloseSignals.h"
 #include "settings/SettingFields.h"
 #include "settings/SettingsStore.h"
 #include "support/ChildProcess.h"
@@ -18,11 +19,15 @@
 #include <QSettings>
 #include <QTest>
 
+#include <csignal>
+#include <cstring>
 #include <memory>
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -76,9 +81,10 @@ Values TextsOf(const Settings &s)
 }
 
 /// The child process of somethingElseInPlaceOfTheFile: the window started and
-/// closed; replies with its settings as it started, whether it closed, and
-/// the texts of the boxes shown.
-QByteArray WindowChild()
+/// closed; replies with its settings as it started, whether it closed, with
+/// `companion` whether it found the companion program, and the texts of the
+/// boxes shown.
+QByteArray WindowChild(bool companion = false)
 {
     ScriptedPrompter prompter;
     QStringList seen;
@@ -89,9 +95,26 @@ QByteArray WindowChild()
         seen << form.FontSize << form.SystemSet << QString::number(form.CloseShortTime);
         form.close();
         seen << (form.isVisible() ? QStringLiteral("still open") : QStringLiteral("closed"));
+        if (companion)
+            seen << (form.DiaryPath.isEmpty() ? QString() : QStringLiteral("diary"));
     }
     seen += prompter.texts();
     return seen.join(QLatin1Char('\n')).toUtf8();
+}
+
+/// The child process of signalEndsTheStart: the program's start, its signals
+/// wired as the program wires them; says it is up with a file "ready" and
+/// ends when the window closes. Replies "closed".
+QByteArray SignalledWindowChild()
+{
+    ScriptedPrompter prompter;
+    TMainForm form;
+    const SystemCloseSignals closeSignals([&form] { form.closeFromSystem(); });
+    form.show();
+    QFile ready(QStringLiteral("ready"));
+    (void)ready.open(QIODevice::WriteOnly);
+    QApplication::exec();
+    return form.isVisible() ? "still open" : "closed";
 }
 
 /// The child process of twoInstancesSavingAtOnce: says "ready", waits for a
@@ -170,12 +193,59 @@ QByteArray FullDiskChild(const QStringList &arguments)
     return reply;
 }
 
+/// Something that is not a settings file.
+enum class PlaceKind { Fifo, Folder, Socket, DeviceLink };
+
+/// Puts `kind` at `path`, its folder made first.
+bool PutInPlace(PlaceKind kind, const QString &path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case PlaceKind::Fifo: return ::mkfifo(name.constData(), 0600) == 0;
+    case PlaceKind::Folder: {
+        QFile inside(path + QStringLiteral("/inside"));
+        return QDir().mkdir(path) && inside.open(QIODevice::WriteOnly) && inside.write("kept") == 4;
+    }
+    case PlaceKind::Socket: {
+        // Bound and left: nothing listens on it.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }
+    case PlaceKind::DeviceLink:
+        // A read of it never ends.
+        return ::symlink("/dev/zero", name.constData()) == 0;
+    }
+    return false;
+}
+
+/// The type bits of what is at `path` itself (a link as a link); 0 for nothing.
+mode_t TypeAt(const QString &path)
+{
+    struct stat status
+    {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
 QByteArray RunChild(const QStringList &arguments)
 {
     if (arguments.value(0) == QLatin1String("full disk"))
         return FullDiskChild(arguments.mid(1));
     if (arguments.value(0) == QLatin1String("window"))
         return WindowChild();
+    if (arguments.value(0) == QLatin1String("signalled window"))
+        return SignalledWindowChild();
+    if (arguments.value(0) == QLatin1String("window and companion"))
+        return WindowChild(true);
     if (arguments.value(0) == QLatin1String("read-only window"))
         return ReadOnlyWindowChild();
     if (arguments.value(0) == QLatin1String("save"))
@@ -184,6 +254,8 @@ QByteArray RunChild(const QStringList &arguments)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(PlaceKind)
 
 class TestSettingsFaults : public QObject
 {
@@ -197,6 +269,8 @@ private slots:
     void damagedFileKeepsGoodValues();
     void somethingElseInPlaceOfTheFile_data();
     void somethingElseInPlaceOfTheFile();
+    void signalEndsTheStart_data();
+    void signalEndsTheStart();
     void unwritableSettings_data();
     void unwritableSettings();
     void twoInstancesSavingAtOnce();
@@ -286,52 +360,99 @@ void TestSettingsFaults::damagedFileKeepsGoodValues()
 
 void TestSettingsFaults::somethingElseInPlaceOfTheFile_data()
 {
-    QTest::addColumn<bool>("fifo");
-    QTest::newRow("directory") << false;
-    QTest::newRow("FIFO") << true;
+    QTest::addColumn<QString>("slot"); // under the configuration folder
+    QTest::addColumn<PlaceKind>("kind");
+    QTest::addColumn<bool>("told");  // the close says the write failed
+    QTest::addColumn<bool>("diary"); // the companion counts as installed
+
+    const QString own = QStringLiteral("mivaro/Noteria.conf");
+    const QString companion = QStringLiteral("mivaro/Hibikore.conf");
+    // Every file a read or a save of either key could open.
+    QTest::newRow("FIFO as the settings file") << own << PlaceKind::Fifo << true << true;
+    QTest::newRow("folder as the settings file") << own << PlaceKind::Folder << true << true;
+    QTest::newRow("socket as the settings file") << own << PlaceKind::Socket << true << true;
+    QTest::newRow("link to a device as the settings file") << own << PlaceKind::DeviceLink << true << true;
+    QTest::newRow("FIFO as the organisation's file")
+        << QStringLiteral("mivaro.conf") << PlaceKind::Fifo << false << true;
+    QTest::newRow("link to a device as the organisation's file")
+        << QStringLiteral("mivaro.conf") << PlaceKind::DeviceLink << false << true;
+    QTest::newRow("FIFO as the settings lock") << own + QStringLiteral(".lock") << PlaceKind::Fifo << true << true;
+    QTest::newRow("folder as the settings lock") << own + QStringLiteral(".lock") << PlaceKind::Folder << true << true;
+    QTest::newRow("FIFO as the companion's file") << companion << PlaceKind::Fifo << false << false;
+    QTest::newRow("link to a device as the companion's file") << companion << PlaceKind::DeviceLink << false << false;
+    QTest::newRow("FIFO as the companion's lock")
+        << companion + QStringLiteral(".lock") << PlaceKind::Fifo << false << true;
 }
 
 void TestSettingsFaults::somethingElseInPlaceOfTheFile()
 {
-    QFETCH(bool, fifo);
-    const QString path = m_folder->settingsFile();
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    if (fifo) {
-        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
-    } else {
-        QVERIFY(QDir().mkdir(path));
-        m_folder->writeFile(QStringLiteral(".config/mivaro/Noteria.conf/inside"), "kept");
-    }
+    QFETCH(QString, slot);
+    QFETCH(PlaceKind, kind);
+    QFETCH(bool, told);
+    QFETCH(bool, diary);
+    // The companion is installed unless its own file is what is in the way.
+    if (!slot.startsWith(QLatin1String("mivaro/Hibikore.conf")) || slot.endsWith(QLatin1String(".lock")))
+        m_folder->writeCompanionSettingsFile("[General]\nInstallPath=/usr/bin/env\n");
+    const QString path = m_folder->filePath(QStringLiteral(".config/") + slot);
+    QVERIFY(PutInPlace(kind, path));
+    const mode_t type = TypeAt(path);
 
     // The window runs in a child process: reading a FIFO would wait for a
     // writer that never comes, and a hang must fail this test, not stop the run.
-    const ChildOutcome outcome = RunTestChild({QStringLiteral("window")}, 15000);
+    const ChildOutcome outcome = RunTestChild({QStringLiteral("window and companion")}, 15000);
     QVERIFY2(!outcome.timedOut, "the window hung over the settings file");
     QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
     const QStringList seen = QString::fromUtf8(outcome.reply).split(QLatin1Char('\n'));
     // The program starts with its defaults, and closes.
-    QCOMPARE(seen.mid(0, 4),
-             (QStringList{QStringLiteral("12"), QStringLiteral("F"), QStringLiteral("10"), QStringLiteral("closed")}));
-    const QStringList reports = seen.mid(4);
-
-    // Nothing can be written there. A directory is a key that fails every
-    // write, and the user is told; a FIFO may count as a key that cannot be
-    // opened, which is passed over silently.
+    QCOMPARE(seen.mid(0, 5),
+             (QStringList{QStringLiteral("12"), QStringLiteral("F"), QStringLiteral("10"), QStringLiteral("closed"),
+                          diary ? QStringLiteral("diary") : QString()}));
+    // Nothing can be written in the way of the settings file or its lock:
+    // the user is told. Elsewhere the close writes the settings as always.
     const QStringList failed{QStringLiteral("レジストリに書き込めませんでした。")};
-    if (fifo)
-        QVERIFY2(reports.isEmpty() || reports == failed, qPrintable(reports.join(QLatin1Char('\n'))));
-    else
-        QCOMPARE(reports, failed);
+    QCOMPARE(seen.mid(5), told ? failed : QStringList());
+    if (!told)
+        QCOMPARE(StoredTexts(m_folder->settingsFile()).size(), 17);
 
-    struct stat status
-    {};
-    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
-    if (fifo) {
-        QVERIFY(S_ISFIFO(status.st_mode));
-    } else {
-        QVERIFY(S_ISDIR(status.st_mode));
-        QCOMPARE(m_folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf/inside")), QByteArray("kept"));
+    // Whatever was in the way is still there, as it was.
+    QCOMPARE(TypeAt(path), type);
+    if (kind == PlaceKind::Folder)
+        QCOMPARE(m_folder->readFile(QStringLiteral(".config/") + slot + QStringLiteral("/inside")), QByteArray("kept"));
+}
+
+void TestSettingsFaults::signalEndsTheStart_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<bool>("atOnce"); // the signal as the process starts, not once the window is up
+    for (const QString &slot : {QStringLiteral("mivaro.conf"), QStringLiteral("mivaro/Noteria.conf"),
+                                QStringLiteral("mivaro/Noteria.conf.lock"), QStringLiteral("mivaro/Hibikore.conf")}) {
+        QTest::addRow("FIFO as %s, window up", qPrintable(slot)) << slot << false;
+        QTest::addRow("FIFO as %s, starting", qPrintable(slot)) << slot << true;
     }
+}
+
+void TestSettingsFaults::signalEndsTheStart()
+{
+    QFETCH(QString, slot);
+    QFETCH(bool, atOnce);
+    const QString path = m_folder->filePath(QStringLiteral(".config/") + slot);
+    QVERIFY(PutInPlace(PlaceKind::Fifo, path));
+
+    QProcess child;
+    StartTestChild(child, {QStringLiteral("signalled window")});
+    QVERIFY(child.waitForStarted(10000));
+    if (!atOnce)
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_folder->filePath(QStringLiteral("ready"))), 15000);
+    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+    const ChildOutcome outcome = WaitForTestChild(child, 10000);
+    QVERIFY2(!outcome.timedOut, "SIGTERM did not end the program");
+    // Once the window is up, a signal closes it as the program closes; before
+    // that it may simply end the process.
+    if (!atOnce) {
+        QVERIFY2(outcome.exited && outcome.exitCode == 0, qPrintable(QString::number(outcome.signal)));
+        QCOMPARE(outcome.reply, QByteArray("closed"));
+    }
+    QCOMPARE(TypeAt(path), mode_t(S_IFIFO));
 }
 
 void TestSettingsFaults::unwritableSettings_data()

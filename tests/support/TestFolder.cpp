@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 TestFolder::TestFolder()
     : m_previousDir(QDir::currentPath())
@@ -15,8 +14,6 @@ TestFolder::TestFolder()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     // Drafts of edited notes land here too, never in the real home.
     qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".local/state"))));
-    // QSettings reads XDG_CONFIG_HOME once per process; point it here for this test.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
 }
 
 TestFolder::~TestFolder()
