@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace BoardFile {
@@ -120,6 +122,17 @@ Stamp StampOfPath(const QString &path)
     return stamp;
 }
 
+/// The file's bytes, at most MaxBytes + 1 of them (the one more tells that it
+/// is too large). The buffer is what `size`, its size as last seen, asks for,
+/// not the most a note may have; a file that has grown since is read on.
+QByteArray ReadBounded(QFile &file, qint64 size)
+{
+    QByteArray bytes = file.read(std::min(size, MaxBytes) + 1);
+    if (bytes.size() > size && bytes.size() <= MaxBytes && file.error() == QFileDevice::NoError)
+        bytes += file.read(MaxBytes + 1 - bytes.size());
+    return bytes;
+}
+
 } // namespace
 
 QString FileName()
@@ -189,7 +202,7 @@ Content LoadPreferring(std::optional<Encoding> preferred)
     if (!file.open(QIODevice::ReadOnly))
         throw OpenError(file.errorString());
     // Bounded: a file that has grown since the check is refused, not read whole.
-    QByteArray bytes = file.read(MaxBytes + 1);
+    QByteArray bytes = ReadBounded(file, info.size());
     if (file.error() != QFileDevice::NoError)
         throw NoteriaError(QStringLiteral("%1 を読み込めません。%2").arg(FileName(), file.errorString()));
     Content content = preferred ? Decode(bytes, *preferred) : Decode(bytes);
@@ -260,7 +273,7 @@ Snapshot TakeSnapshot()
     QFile file(FileName());
     if (!file.open(QIODevice::ReadOnly))
         return snapshot;
-    QByteArray bytes = file.read(MaxBytes + 1);
+    QByteArray bytes = ReadBounded(file, info.size());
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxBytes)
         return snapshot;
     snapshot.kind = Snapshot::Bytes;
