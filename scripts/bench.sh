@@ -129,33 +129,40 @@ run_note() { # note label runs drop-cache with-close painted-target map-target m
 }
 
 # Idle: how often each program is woken while it waits in display mode,
-# counted as every thread's voluntary context switches (each one a sleep the
+# counted as its threads' voluntary context switches (each one a sleep the
 # thread was later woken from: a timer, a notice, an X event) over 30 s, from
 # /proc/PID/task/*/status. The count needs no tracer, which would itself
-# change the timing, and takes in the wake-ups of every thread (Qt's X event
-# reader as well), not only the event loop's.
-idle_settle_s=3
+# change the timing, and takes in every thread (Qt's X event reader as well
+# as the event loop). Each thread is counted by its own difference, so that
+# one ending in between takes nothing away; the 35 s before the count let
+# the start-up's pooled threads expire (Qt keeps them 30 s).
+idle_settle_s=35
 idle_window_s=30
 idle_runs=3
-wakeups() { # pid
-    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+switches() { # pid: "thread count" lines
+    local task
+    for task in /proc/"$1"/task/*; do
+        echo "${task##*/} $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null)"
+    done
 }
 idle_once() { # binary settings → wake-ups per second
-    local binary=$1 pid before after
+    local binary=$1 pid
     mkdir -p "$XDG_CONFIG_HOME/mivaro"
     printf '[General]\n%s\n' "$2" >"$XDG_CONFIG_HOME/mivaro/Noteria.conf"
     "$binary" >/dev/null 2>&1 &
     pid=$!
     sleep "$idle_settle_s"
-    before=$(wakeups "$pid")
+    switches "$pid" >"$work/switches-before"
     sleep "$idle_window_s"
-    after=$(wakeups "$pid")
+    switches "$pid" >"$work/switches-after"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    awk -v a="$after" -v b="$before" -v s="$idle_window_s" 'BEGIN { printf "%.3f\n", (a - b) / s }'
+    awk -v s="$idle_window_s" 'NR == FNR { before[$1] = $2; next }
+        $2 != "" { n += $2 - before[$1] } END { printf "%.3f\n", n / s }' \
+        "$work/switches-before" "$work/switches-after"
 }
 idle_rows() {
-    local i off on bare
+    local i off on still
     cd "$work/1KB"
     : >"$work/idle-off"; : >"$work/idle-on"; : >"$work/idle-bare"
     for i in $(seq "$idle_runs"); do
@@ -166,12 +173,12 @@ idle_rows() {
     done
     off=$(median <"$work/idle-off")
     on=$(median <"$work/idle-on")
-    bare=$(median <"$work/idle-bare")
+    still=$(median <"$work/idle-bare")
     printf '%-11s %-11s %11s %11s %7s  %s\n' note measure program bare "" target
-    awk -v p="$off" -v b="$bare" 'BEGIN { printf "%-11s %-11s %11.2f %11.2f %7s  <= 0.10 %s\n", "idle", "wakeups/s", p, b, "", p <= 0.10 ? "met" : "MISSED" }'
-    awk -v p="$on" -v b="$bare" 'BEGIN { printf "%-11s %-11s %11.2f %11.2f %7s  <= 1.10 %s\n", "idle count", "wakeups/s", p, b, "", p <= 1.10 ? "met" : "MISSED" }'
+    awk -v p="$off" -v b="$still" 'BEGIN { printf "%-11s %-11s %11.2f %11.2f %7s  <= 0.10 %s\n", "idle", "wakeups/s", p, b, "", p <= 0.10 ? "met" : "MISSED" }'
+    awk -v p="$on" -v b="$still" 'BEGIN { printf "%-11s %-11s %11.2f %11.2f %7s  <= 1.10 %s\n", "idle count", "wakeups/s", p, b, "", p <= 1.10 ? "met" : "MISSED" }'
     echo "idle: medians of $idle_runs runs of ${idle_window_s} s each in display mode, ${idle_settle_s} s after the start;"
-    echo "every thread's voluntary context switches a second; 'idle count': the program with its countdown on"
+    echo "the threads' voluntary context switches a second; 'idle count': the program with its countdown on"
 }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
