@@ -61,8 +61,7 @@ void TestBoardWatcher::mayHaveChanged_data()
     QTest::newRow("whole seconds, same entry, recent") << StampAt(5 * second) << StampAt(5 * second) << true;
     QTest::newRow("whole seconds, same entry, settled")
         << StampAt(5 * second, 10, true) << StampAt(5 * second, 10, true) << false;
-    QTest::newRow("nanoseconds, same entry, recent")
-        << StampAt(5 * second + 123) << StampAt(5 * second + 123) << false;
+    QTest::newRow("nanoseconds, same entry, recent") << StampAt(5 * second + 123) << StampAt(5 * second + 123) << false;
     QTest::newRow("still absent") << BoardFile::Stamp() << BoardFile::Stamp() << false;
 }
 

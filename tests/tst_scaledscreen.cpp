@@ -78,8 +78,10 @@ void TestScaledScreen::storedSizeCutToFit_data()
 void TestScaledScreen::storedSizeCutToFit()
 {
     QFETCH(QSize, stored);
-    m_board.folder->writeSettingsFile(
-        QStringLiteral("[General]\nWindowWidth=%1\nWindowHeight=%2\n").arg(stored.width()).arg(stored.height()).toUtf8());
+    m_board.folder->writeSettingsFile(QStringLiteral("[General]\nWindowWidth=%1\nWindowHeight=%2\n")
+                                          .arg(stored.width())
+                                          .arg(stored.height())
+                                          .toUtf8());
     TMainForm &form = m_board.showExposed();
     const QSize device = DeviceOuterSize(form);
     QVERIFY2(device.width() <= kDeviceScreen.width() && device.height() <= kDeviceScreen.height(),
