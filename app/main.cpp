@@ -15,6 +15,7 @@ int main(int argc, char *argv[])
     if (CommandLine::AnswerCommandLine(argc, argv))
         return 0;
 
+    ApplicationStart::PrepareDisplayConnection();
     QApplication application(argc, argv);
     Prompts::MessageBoxPrompter messageBoxes;
     Prompts::Prompter::install(&messageBoxes);

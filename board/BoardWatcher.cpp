@@ -1,5 +1,7 @@
 #include "board/BoardWatcher.h"
 
+#include "platform/ChangeNotices.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -10,12 +12,17 @@ namespace {
 // Long enough that an editor's write, rename and clean-up are mostly seen as
 // one; a half-written note shown for a moment is followed by the whole one.
 constexpr int kSettleMs = 100;
-// One stat() a second: nothing to notice, and soon enough for a note.
+// Where nothing tells of changes: one stat() a second, soon enough for a note.
 constexpr int kLookMs = 1000;
 
 bool SameFile(const BoardFile::Stamp &a, const BoardFile::Stamp &b)
 {
     return a.exists == b.exists && a.device == b.device && a.inode == b.inode;
+}
+
+bool WholeSeconds(const BoardFile::Stamp &stamp)
+{
+    return stamp.modifiedNs % 1'000'000'000 == 0 && stamp.changedNs % 1'000'000'000 == 0;
 }
 } // namespace
 
@@ -30,6 +37,13 @@ BoardWatcher::BoardWatcher(QObject *parent)
     });
     m_look.setInterval(kLookMs);
     connect(&m_look, &QTimer::timeout, this, [this] { look(); });
+}
+
+bool BoardWatcher::MayHaveChanged(const BoardFile::Stamp &last, const BoardFile::Stamp &now)
+{
+    if (!(now == last))
+        return true;
+    return now.exists && !now.settled && WholeSeconds(now);
 }
 
 void BoardWatcher::start()
@@ -53,26 +67,35 @@ void BoardWatcher::start()
     });
     m_lastLook = BoardFile::CurrentStamp();
     rewatch();
-    m_look.start();
+    setLooking(true);
+}
+
+bool BoardWatcher::changesTold() const
+{
+    return ChangeNotices::ToldFor(QDir::currentPath())
+        && (m_targetFolder.isEmpty() || ChangeNotices::ToldFor(m_targetFolder));
 }
 
 void BoardWatcher::setLooking(bool looking)
 {
-    if (!m_watcher || looking == m_look.isActive())
+    m_wantsLooks = looking;
+    if (!m_watcher)
         return;
-    if (looking) {
-        // What changed while nobody looked is told at the next look.
+    // What changed while nobody looked is told at the next look.
+    if (looking && !changesTold())
         m_look.start();
-    } else {
+    else
         m_look.stop();
-    }
 }
 
 void BoardWatcher::look()
 {
     const BoardFile::Stamp now = BoardFile::CurrentStamp();
-    if (now == m_lastLook)
+    if (!MayHaveChanged(m_lastLook, now))
         return;
+    // The same entry, written within the second: only the bytes can tell.
+    if (now == m_lastLook)
+        m_written = true;
     m_lastLook = now;
     if (!m_settle.isActive())
         m_settle.start();
@@ -86,12 +109,26 @@ void BoardWatcher::rewatch()
     const QString file = QDir::current().absoluteFilePath(BoardFile::FileName());
     const BoardFile::Stamp now = BoardFile::CurrentStamp();
     m_lastLook = now;
+
+    // A symbolic link's target is made, removed and replaced in its own
+    // folder: that folder tells of it.
+    const QFileInfo info(file);
+    const QString targetFolder = info.isSymLink() ? QFileInfo(info.symLinkTarget()).absolutePath() : QString();
+    if (targetFolder != m_targetFolder) {
+        if (!m_targetFolder.isEmpty() && m_targetFolder != QDir::currentPath())
+            m_watcher->removePath(m_targetFolder);
+        m_targetFolder = targetFolder;
+        if (!m_targetFolder.isEmpty() && m_targetFolder != QDir::currentPath())
+            m_watcher->addPath(m_targetFolder);
+        setLooking(m_wantsLooks);
+    }
+
     const bool watched = m_watcher->files().contains(file);
     if (watched && SameFile(now, m_watched))
         return;
     if (watched)
         m_watcher->removePath(file);
     m_watched = {};
-    if (QFileInfo(file).isFile() && m_watcher->addPath(file))
+    if (info.isFile() && m_watcher->addPath(file))
         m_watched = now;
 }

@@ -9,7 +9,9 @@ class QFileSystemWatcher;
 
 /// Tells when "board.txt" in the current folder may have changed: written in
 /// place, replaced by a rename (as editors save), created or removed by any
-/// program. A burst of changes is told once, after it has settled.
+/// program. A burst of changes is told once, after it has settled. The system
+/// tells of changes on local file systems; where it cannot (NFS, SMB, FUSE),
+/// the path is looked at once a second as well.
 class BoardWatcher : public QObject
 {
     Q_OBJECT
@@ -19,10 +21,18 @@ public:
     /// Starts watching the file and the current folder.
     void start();
 
-    /// Whether the path is also looked at every second: for file systems that
-    /// tell nothing of changes (NFS, SMB, FUSE), and for a change the system's
-    /// notices cannot see (the target of a symbolic link made anew).
+    /// Whether the path may be looked at every second, where the file
+    /// system tells nothing of changes: in display mode only.
     void setLooking(bool looking);
+    /// Whether it is looked at every second now.
+    bool isLooking() const { return m_look.isActive(); }
+
+    /// Whether a look that found `now` where the last found `last` must
+    /// read the file: its entry changed, or it changed within the file
+    /// system clock's reach of the look and the clock keeps only whole
+    /// seconds, so that a write of the same size in the same second leaves
+    /// the same entry.
+    static bool MayHaveChanged(const BoardFile::Stamp &last, const BoardFile::Stamp &now);
 
 signals:
     /// `written` is true when the file itself was written, so that a
@@ -32,12 +42,17 @@ signals:
 private:
     void rewatch();
     void look();
+    /// Whether every folder the note lives in tells of changes.
+    bool changesTold() const;
 
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer m_settle;
     QTimer m_look;
+    bool m_wantsLooks = false;
     bool m_written = false;
     // The file under the system's watch, and the path's entry at the last look.
     BoardFile::Stamp m_watched;
     BoardFile::Stamp m_lastLook;
+    // The folder of a symbolic link's target, watched beside the current one.
+    QString m_targetFolder;
 };

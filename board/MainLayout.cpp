@@ -194,7 +194,9 @@ void TMainForm::createMenu()
     BoardSave = makeAction(QStringLiteral("BoardSave"), QStringLiteral("編集内容を保存(&S)"), this);
     BoardSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     BoardCancel = makeAction(QStringLiteral("BoardCancel"), QStringLiteral("編集内容を破棄(&C)"), this);
-    N1 = makeAction(QStringLiteral("N1"), QStringLiteral("-"), this);
+    // The design's caption "-" only marks the separator; a style would draw
+    // a separator's text beside its line.
+    N1 = makeAction(QStringLiteral("N1"), QString(), this);
     N1->setSeparator(true);
     BoardDelete = makeAction(QStringLiteral("BoardDelete"), QStringLiteral("掲示板内容を削除(&X)"), this);
     BoardMenu->addActions({BoardSave, BoardCancel, N1, BoardDelete});

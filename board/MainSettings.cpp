@@ -25,6 +25,8 @@ void TMainForm::ApplyWindowSettings()
     if (IntText::TryStrToInt(WindowWidth, value) && value >= minimumOuterSize().width())
         size.setWidth(value);
     setOuterSize(size);
+    const QSize shown = outerSize();
+    m_storedSizeCut = shown.width() < size.width() || shown.height() < size.height();
 
     QFont font = MainMemo->font();
     if (!FontName.isEmpty())

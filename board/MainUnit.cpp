@@ -296,10 +296,18 @@ void TMainForm::setOuterSize(const QSize &size)
     // Never larger than the screen's free area, as a window system keeps a
     // window within the screen: a stored 100000 would otherwise cost a
     // gigabyte and put the buttons out of reach. The stored size is untouched.
-    QSize outer = size;
-    if (const QScreen *screen = this->screen())
-        outer = outer.boundedTo(screen->availableGeometry().size());
-    resize(outer - frameExtent());
+    QSize client = size - frameExtent();
+    if (const QScreen *screen = this->screen()) {
+        client = WindowPlacement::FittingClientSize(size, screen->availableGeometry().size(), frameExtent(),
+                                                    devicePixelRatioF());
+    }
+    resize(client);
+    m_clientSizeSet = client;
+}
+
+bool TMainForm::showsStoredSizeCut() const
+{
+    return m_storedSizeCut && size() == m_clientSizeSet;
 }
 
 void TMainForm::keepMinimumOuterSize()

@@ -107,6 +107,9 @@ public:
     static QSize minimumOuterSize();
     QSize outerSize() const;
     void setOuterSize(const QSize &size);
+    /// True while the window shows the stored size cut down to fit the
+    /// screen, and nobody has resized it since: that size is for showing only.
+    bool showsStoredSizeCut() const;
 
     bool isEditMode() const;
 
@@ -183,6 +186,10 @@ private:
     // the first showing is kept, to be re-applied (and centred) around it.
     std::optional<QSize> m_pendingOuterSize;
     QSize m_frame;
+    // The client size the program last gave the window, and whether the
+    // stored size had to be cut down to fit the screen then.
+    QSize m_clientSizeSet;
+    bool m_storedSizeCut = false;
     // The note as read from the file (its bytes, encoding and stamp), and
     // what the file held then: a save over anything else asks first.
     BoardFile::Content m_loaded;

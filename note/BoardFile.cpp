@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -148,6 +149,17 @@ Stamp StampOfPath(const QString &path)
     return stamp;
 }
 
+/// The file's bytes, at most MaxBytes + 1 of them (the one more tells that it
+/// is too large). The buffer is what `size`, its size as last seen, asks for,
+/// not the most a note may have; a file that has grown since is read on.
+QByteArray ReadBounded(QFile &file, qint64 size)
+{
+    QByteArray bytes = file.read(std::min(size, MaxBytes) + 1);
+    if (bytes.size() > size && bytes.size() <= MaxBytes && file.error() == QFileDevice::NoError)
+        bytes += file.read(MaxBytes + 1 - bytes.size());
+    return bytes;
+}
+
 } // namespace
 
 QString FileName()
@@ -222,7 +234,7 @@ Content LoadPreferring(std::optional<Encoding> preferred, const KnownEncoding &k
     if (QString reason; !OpenRegularFile(file, &reason))
         throw OpenError(reason);
     // Bounded: a file that has grown since the check is refused, not read whole.
-    QByteArray bytes = file.read(MaxBytes + 1);
+    QByteArray bytes = ReadBounded(file, info.size());
     if (file.error() != QFileDevice::NoError)
         throw NoteriaError(QStringLiteral("%1 を読み込めません。%2").arg(FileName(), file.errorString()));
     if (!preferred && known)
@@ -295,7 +307,7 @@ Snapshot TakeSnapshot()
     QFile file(FileName());
     if (QString reason; !OpenRegularFile(file, &reason))
         return snapshot;
-    QByteArray bytes = file.read(MaxBytes + 1);
+    QByteArray bytes = ReadBounded(file, info.size());
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxBytes)
         return snapshot;
     snapshot.kind = Snapshot::Bytes;

@@ -6,8 +6,31 @@
 
 #include <QGuiApplication>
 
+#include <utility>
+
+namespace {
+const char *const kNoSharedMemory = "QT_XCB_NO_MITSHM";
+bool s_noSharedMemorySet = false;
+} // namespace
+
+void ApplicationStart::PrepareDisplayConnection()
+{
+    // On X11 a window drawn through shared memory (MIT-SHM) waits at each
+    // paint for a round trip to the server, to know the last one has been
+    // copied: with the countdown's caption drawn every second, that wakes the
+    // program three times a second instead of once. The window's updates are
+    // small and go through the connection itself. A value already set is the
+    // user's.
+    if (qEnvironmentVariableIsSet(kNoSharedMemory))
+        return;
+    qputenv(kNoSharedMemory, "1");
+    s_noSharedMemorySet = true;
+}
+
 void ApplicationStart::PrepareApplication()
 {
+    if (std::exchange(s_noSharedMemorySet, false))
+        qunsetenv(kNoSharedMemory);
     QCoreApplication::setOrganizationName(QStringLiteral("mivaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Noteria"));
     QGuiApplication::setDesktopFileName(QStringLiteral("noteria"));

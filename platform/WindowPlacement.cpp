@@ -6,11 +6,40 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 QPoint WindowPlacement::CentredFramePosition(const QRect &area, const QSize &outer)
 {
     return {area.x() + std::max(0, (area.width() - outer.width()) / 2),
             area.y() + std::max(0, (area.height() - outer.height()) / 2)};
+}
+
+namespace {
+
+/// The largest client length whose window, frame included, fits `area` (all
+/// in logical pixels as Qt gives them).
+int FittingClientLength(int area, int frame, qreal ratio)
+{
+    if (qFuzzyCompare(ratio, 1.0))
+        return area - frame;
+    // Each logical length stands for device pixels within half a logical
+    // pixel of it: the area at least that much less, the frame (two sides,
+    // each rounded) at most one logical pixel more.
+    const int deviceArea = int(std::floor((area - 0.5) * ratio));
+    const int deviceFrame = int(std::ceil((frame + 1) * ratio));
+    // Qt makes a client length L into qRound(L * ratio) device pixels.
+    const qreal room = deviceArea - deviceFrame + 0.5;
+    return int(std::ceil(room / ratio)) - 1;
+}
+
+} // namespace
+
+QSize WindowPlacement::FittingClientSize(const QSize &outer, const QSize &area, const QSize &frame,
+                                         qreal devicePixelRatio)
+{
+    const QSize client = outer - frame;
+    return client.boundedTo({FittingClientLength(area.width(), frame.width(), devicePixelRatio),
+                             FittingClientLength(area.height(), frame.height(), devicePixelRatio)});
 }
 
 void WindowPlacement::CentreWindow(QWidget *window, const QRect &area, const QMargins &frame)

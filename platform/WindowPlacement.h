@@ -13,6 +13,14 @@ namespace WindowPlacement {
 /// it does not.
 QPoint CentredFramePosition(const QRect &area, const QSize &outer);
 
+/// The client size of a window of `outer` size (frame included) cut down, where
+/// it is larger, to what fits wholly in `area`. At a device pixel ratio other
+/// than 1 the area, the frame and the client size each reach Qt rounded to
+/// logical pixels on their own, and a window of the area's logical size could
+/// come out a device pixel or two larger than the screen: the fit is then
+/// reckoned in device pixels, with room for every rounding.
+QSize FittingClientSize(const QSize &outer, const QSize &area, const QSize &frame, qreal devicePixelRatio);
+
 /// Centres the top-level `window` in `area`, its frame included: `frame` is
 /// what the window system's frame adds around the client area (empty until
 /// it has drawn one). The client area is placed itself, so the result does

@@ -7,16 +7,22 @@
 # 8 MB (about the largest the window accepts), and three notes past its limits
 # (map and memory only: the window then maps its memo-size report). With
 # --cold, the 1 KB note again with the page cache dropped before every start
-# (root only). Then times entering edit mode on the 8 MB note. Runs under its
-# own Xvfb when there is no display.
+# (root only). Then times entering edit mode on the 8 MB note, and counts the
+# wake-ups of each program left idle in display mode (the program with its
+# countdown off and on). Runs under its own Xvfb when there is no display.
+# With --idle, only the idle rows.
 #
-#   scripts/bench.sh [--cold] [runs per program and note, default 21] [build folder]
+#   scripts/bench.sh [--cold | --idle] [runs per program and note, default 21] [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 cold=0
+idle_only=0
 if [ "${1:-}" = --cold ]; then
     cold=1
+    shift
+elif [ "${1:-}" = --idle ]; then
+    idle_only=1
     shift
 fi
 runs=${1:-21}
@@ -122,7 +128,65 @@ run_note() { # note label runs drop-cache with-close painted-target map-target m
     return 0
 }
 
+# Idle: how often each program is woken while it waits in display mode,
+# counted as its threads' voluntary context switches (each one a sleep the
+# thread was later woken from: a timer, a notice, an X event) over 30 s, from
+# /proc/PID/task/*/status. The count needs no tracer, which would itself
+# change the timing, and takes in every thread (Qt's X event reader as well
+# as the event loop). Each thread is counted by its own difference, so that
+# one ending in between takes nothing away; the 35 s before the count let
+# the start-up's pooled threads expire (Qt keeps them 30 s).
+idle_settle_s=35
+idle_window_s=30
+idle_runs=3
+switches() { # pid: "thread count" lines
+    local task
+    for task in /proc/"$1"/task/*; do
+        echo "${task##*/} $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null)"
+    done
+}
+idle_once() { # binary settings → wake-ups per second
+    local binary=$1 pid
+    mkdir -p "$XDG_CONFIG_HOME/mivaro"
+    printf '[General]\n%s\n' "$2" >"$XDG_CONFIG_HOME/mivaro/Noteria.conf"
+    "$binary" >/dev/null 2>&1 &
+    pid=$!
+    sleep "$idle_settle_s"
+    switches "$pid" >"$work/switches-before"
+    sleep "$idle_window_s"
+    switches "$pid" >"$work/switches-after"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    awk -v s="$idle_window_s" 'NR == FNR { before[$1] = $2; next }
+        $2 != "" { n += $2 - before[$1] } END { printf "%.3f\n", n / s }' \
+        "$work/switches-before" "$work/switches-after"
+}
+idle_rows() {
+    local i off on still
+    cd "$work/1KB"
+    : >"$work/idle-off"; : >"$work/idle-on"; : >"$work/idle-bare"
+    for i in $(seq "$idle_runs"); do
+        # The countdown off is the default with a note; on, it runs 30 minutes.
+        idle_once "$program" "SystemSet=F" >>"$work/idle-off"
+        idle_once "$program" $'SystemSet=T\nCloseLongTimeM=30' >>"$work/idle-on"
+        idle_once "$bare" "" >>"$work/idle-bare"
+    done
+    off=$(median <"$work/idle-off")
+    on=$(median <"$work/idle-on")
+    still=$(median <"$work/idle-bare")
+    printf '%-11s %-11s %11s %11s %7s  %s\n' note measure program bare "" target
+    awk -v p="$off" -v b="$still" 'BEGIN { printf "%-11s %-11s %11.2f %11.2f %7s  <= 0.10 %s\n", "idle", "wakeups/s", p, b, "", p <= 0.10 ? "met" : "MISSED" }'
+    awk -v p="$on" -v b="$still" 'BEGIN { printf "%-11s %-11s %11.2f %11.2f %7s  <= 1.10 %s\n", "idle count", "wakeups/s", p, b, "", p <= 1.10 ? "met" : "MISSED" }'
+    echo "idle: medians of $idle_runs runs of ${idle_window_s} s each in display mode, ${idle_settle_s} s after the start;"
+    echo "the threads' voluntary context switches a second; 'idle count': the program with its countdown on"
+}
+
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+if [ "$idle_only" = 1 ]; then
+    idle_rows
+    echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+    exit 0
+fi
 printf '%-11s %-11s %11s %11s %7s  %s\n' note measure program bare ratio target
 #        note        label        runs           drop close painted map  memory close
 run_note 1KB         "1 KB"       "$runs"        0    1     1.05    1.10 1.05   1.10
@@ -138,6 +202,7 @@ if [ "$cold" = 1 ]; then
         echo "1 KB cold: skipped: cannot drop the page cache (needs root: sync; echo 3 > /proc/sys/vm/drop_caches)"
     fi
 fi
+idle_rows
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "medians of $runs runs each ($large_runs for the large notes), interleaved; map and painted: from process start"
 echo "to the first window mapped and to the end of the first burst of drawing into it (150 ms quiet);"

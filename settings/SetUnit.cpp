@@ -145,6 +145,8 @@ void TSetForm::FormShow()
     const QSize outer = MainForm->outerSize();
     SetEditText(EditWidth, QString::number(outer.width()));
     SetEditText(EditHeight, QString::number(outer.height()));
+    m_shownWidth = EditWidth->text();
+    m_shownHeight = EditHeight->text();
 
     const int dateStyle = MainForm->DateStyle;
     RGDate->setItemIndex(dateStyle >= 2 && dateStyle <= 4 ? dateStyle - 1 : 0);
@@ -174,9 +176,14 @@ void TSetForm::BitBtn1Click()
     MainForm->FontName = PanelPrewiew->font().family();
     MainForm->FontSize = QString::number(pointSizeOf(PanelPrewiew->font()));
 
-    // Copied as they stand: the sizes are checked while they are edited and left.
-    MainForm->WindowWidth = EditWidth->text();
-    MainForm->WindowHeight = EditHeight->text();
+    // Copied as they stand: the sizes are checked while they are edited and
+    // left. A size cut down to fit this screen is not the user's choice: the
+    // stored one stays unless the fields were changed.
+    const bool sizeUntouched = EditWidth->text() == m_shownWidth && EditHeight->text() == m_shownHeight;
+    if (!(sizeUntouched && MainForm->showsStoredSizeCut())) {
+        MainForm->WindowWidth = EditWidth->text();
+        MainForm->WindowHeight = EditHeight->text();
+    }
 
     MainForm->DateStyle = RGDate->itemIndex() + 1;
     MainForm->TimeStyle = RGTime->itemIndex() + 1;

@@ -100,4 +100,8 @@ private:
     void stopSwallowingPress();
 
     bool m_swallowPress = false; // a mouse press already answered by a message
+    // The size fields as FormShow filled them: OK keeps the stored size while
+    // they still read so and the window shows that size cut to fit the screen.
+    QString m_shownWidth;
+    QString m_shownHeight;
 };

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -39,6 +40,7 @@ private slots:
     void noteStaysPut();
     void loneAltLeavesEnterAndEscToTheNote_data();
     void loneAltLeavesEnterAndEscToTheNote();
+    void separatorShowsNoText();
 
 private:
     /// Shows the window with a note; "shown" gives the countdown its first
@@ -214,6 +216,35 @@ void TestMenuBar::loneAltLeavesEnterAndEscToTheNote()
     }
     QVERIFY(!QApplication::activePopupWidget());
     QVERIFY(m_board.prompter->boxes().isEmpty());
+}
+
+void TestMenuBar::separatorShowsNoText()
+{
+    TMainForm &form = showWithCountdown(QStringLiteral("never started"));
+    QTest::mouseClick(form.EditBtn, Qt::LeftButton);
+    QVERIFY(form.N1->isSeparator());
+    QVERIFY(form.N1->text().isEmpty());
+
+    // The menu as the user opens it, against one with a plain separator
+    // line: the separator's place looks the same in both.
+    QMenu *menu = form.BoardMenu;
+    QMenu plain;
+    plain.setFont(menu->font());
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            plain.addSeparator();
+        else
+            plain.addAction(action->text())->setShortcut(action->shortcut());
+    }
+    for (QMenu *shown : {menu, &plain}) {
+        shown->popup(form.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+    }
+    const QRect place = menu->actionGeometry(form.N1);
+    QCOMPARE(plain.actionGeometry(plain.actions().at(2)), place);
+    QCOMPARE(menu->grab(place).toImage(), plain.grab(place).toImage());
+    menu->close();
+    plain.close();
 }
 
 QTEST_MAIN(TestMenuBar)
