@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds ノテリア and runs every test (offscreen, no
 # display needed, and the desktop checks); then the same on Debian 13 (Qt 6.8)
-# in a Debian 13 system kept under /var/tmp (scripts/debian13.sh); then builds
+# in a Debian 13 system kept under /var/tmp (scripts/debian.sh 13); then builds
 # the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them
 # again; then runs each fuzz harness for a short while. Ends with the summary
 # of every pass.
@@ -23,7 +23,7 @@ cmake --build "$build" -j "$jobs"
 (cd "$build" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$logs/tests.log" || failed+=("Debian $(cat /etc/debian_version)")
 
 echo "== The tests again on Debian 13 (Qt 6.8), in a Debian 13 system of their own"
-"$root/scripts/debian13.sh" 2>&1 | tee "$logs/debian13.log" || failed+=("Debian 13")
+"$root/scripts/debian.sh" 13 2>&1 | tee "$logs/debian13.log" || failed+=("Debian 13")
 
 echo "== The tests again, with AddressSanitizer and UndefinedBehaviorSanitizer"
 cd "$root"
@@ -41,7 +41,7 @@ summary() { sed -n '/tests passed, /,$p' "$1" | grep -v '^$'; }
 echo "== Summary"
 echo "Debian $(cat /etc/debian_version) (Qt $(dpkg-query -W -f='${Version}' libqt6core6 libqt6core6t64 2>/dev/null | cut -d+ -f1)):"
 summary "$logs/tests.log"
-echo "Debian 13 (Qt 6.8), in ${NOTERIA_DEBIAN13:-/var/tmp/noteria-debian13}:"
+echo "Debian 13 (Qt 6.8), in ${NOTERIA_SYSTEMS:-/var/tmp}/noteria-debian13:"
 summary "$logs/debian13.log"
 echo "Sanitizers (Debian $(cat /etc/debian_version)):"
 summary "$logs/asan.log"
