@@ -12,7 +12,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 ノテリアはウインドウを表示するプログラムです。ディスプレイが見つかりません (DISPLAY も WAYLAND_DISPLAY も設定されていません)。
 No display found: start it from a terminal of your desktop session (or over ssh -X).
 Without a desktop, on a virtual X display (the window is not seen; with no board.txt it closes after 10 s):
-    ${sudo}apt-get install xvfb && xvfb-run -a $0
+    ${sudo}apt-get install xvfb xauth && xvfb-run -a $0
 EOF
     exit 1
 fi
