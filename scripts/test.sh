@@ -107,14 +107,20 @@ for i in "${!names[@]}"; do
         "not run"*) not_run+=("${names[i]}") ;;
     esac
 done
+# The passes, one after the other: "A; B".
+listed() {
+    local IFS=';' joined
+    joined="$*"
+    echo "${joined//;/; }"
+}
 if [ ${#not_run[@]} -gt 0 ]; then
     if [ "${CI:-}" = true ]; then
         failed+=("${not_run[@]/%/ (not run)}")
     else
-        echo "NOT RUN (this machine cannot): ${not_run[*]}"
+        echo "NOT RUN (this machine cannot): $(listed "${not_run[@]}")"
     fi
 fi
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "FAILED: ${failed[*]}" >&2
+    echo "FAILED: $(listed "${failed[@]}")" >&2
     exit 1
 fi
