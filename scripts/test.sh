@@ -19,8 +19,10 @@ jobs=$(nproc)
 logs="$root/build/logs"
 mkdir -p "$logs"
 
+# The installed one of Qt's core library under either release's name.
 qt_version() {
-    { dpkg-query -W -f='${Version}\n' libqt6core6t64 libqt6core6 2>/dev/null || true; } | head -1 | cut -d+ -f1
+    { dpkg-query -W -f='${db:Status-Abbrev} ${Version}\n' libqt6core6t64 libqt6core6 2>/dev/null || true; } \
+        | awk '$1 == "ii" { sub(/\+.*/, "", $2); print $2; exit }'
 }
 here="Debian $(cat /etc/debian_version) (Qt $(qt_version))"
 # The other supported release: 13 on 12, 12 on 13 (and on anything later).
