@@ -67,7 +67,7 @@ fi
 # Groups of packages, installed one apt-get run a group: "what for|packages".
 groups=(
     "the build tools|cmake ninja-build g++ pkg-config"
-    "Qt and ICU|qt6-base-dev qt6-svg-dev libqt6svg6 $svg_plugins libicu-dev qt6-wayland qt6-translations-l10n"
+    "Qt and ICU|qt6-base-dev qt6-svg-dev $svg_plugins libicu-dev qt6-wayland qt6-translations-l10n"
     "the fonts the program shows|fonts-ipafont-gothic $liberation"
 )
 [ -n "$package" ] && groups+=("the Debian package's tools|dpkg-dev file")
