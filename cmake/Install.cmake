@@ -36,6 +36,55 @@ install(FILES ${NOTERIA_PACKAGING_DIR}/${NOTERIA_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${NOTERIA_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The package is built for the Debian release it is built on, and its version
+# says which, as Debian's own updates for a stable release do: 4.01~deb12u1 on
+# Debian 12, 4.01~deb13u1 on Debian 13. Both sort before 4.01 and the Debian 13
+# one after the Debian 12 one, so upgrading the system upgrades the package.
+# Elsewhere the version is project()'s alone.
+set(NOTERIA_DEBIAN_RELEASE "")
+set(NOTERIA_DEBIAN_CODENAME "")
+if(EXISTS /etc/os-release)
+    file(STRINGS /etc/os-release os_release REGEX "^(ID|VERSION_ID|VERSION_CODENAME)=")
+    if("ID=debian" IN_LIST os_release)
+        foreach(line IN LISTS os_release)
+            if(line MATCHES "^VERSION_ID=\"?([0-9]+)\"?$")
+                set(NOTERIA_DEBIAN_RELEASE ${CMAKE_MATCH_1})
+            elseif(line MATCHES "^VERSION_CODENAME=([a-z]+)$")
+                set(NOTERIA_DEBIAN_CODENAME ${CMAKE_MATCH_1})
+            endif()
+        endforeach()
+    endif()
+endif()
+set(NOTERIA_PACKAGE_VERSION ${PROJECT_VERSION})
+if(NOTERIA_DEBIAN_RELEASE AND NOTERIA_DEBIAN_CODENAME)
+    set(NOTERIA_PACKAGE_VERSION ${PROJECT_VERSION}~deb${NOTERIA_DEBIAN_RELEASE}u1)
+endif()
+
+# The package's changelog: the one kept in packaging/, under an entry for this
+# release's build when the version names one. The entry is signed as the
+# newest one and dated a minute after it, so that every build is the same and
+# the dates still go up.
+set(NOTERIA_CHANGELOG ${NOTERIA_PACKAGING_DIR}/changelog)
+if(NOT NOTERIA_PACKAGE_VERSION STREQUAL PROJECT_VERSION)
+    file(READ ${NOTERIA_PACKAGING_DIR}/changelog changelog)
+    string(REGEX MATCH "\n -- ([^\n]+>)  ([^\n]+)" signature "${changelog}")
+    set(maintainer ${CMAKE_MATCH_1})
+    execute_process(COMMAND date -u -d "${CMAKE_MATCH_2}" +%s
+        OUTPUT_VARIABLE seconds OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    math(EXPR seconds "${seconds} + 60")
+    execute_process(COMMAND date -u -R -d @${seconds}
+        OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(NOTERIA_CHANGELOG ${PROJECT_BINARY_DIR}/packaging/changelog)
+    file(WRITE ${NOTERIA_CHANGELOG}
+"noteria (${NOTERIA_PACKAGE_VERSION}) ${NOTERIA_DEBIAN_CODENAME}; urgency=medium
+
+  * ノテリア ${PROJECT_VERSION} built for Debian ${NOTERIA_DEBIAN_RELEASE} (${NOTERIA_DEBIAN_CODENAME}).
+
+ -- ${maintainer}  ${date}
+
+${changelog}")
+endif()
+
 # The manual pages name the version: packaging/man/*.1.in filled in.
 set(NOTERIA_MAN_DIR ${PROJECT_BINARY_DIR}/packaging/man)
 foreach(page noteria.1 noteria-autostart.1 ja/noteria.1 ja/noteria-autostart.1)
@@ -51,7 +100,7 @@ if(UNIX)
         "${NOTERIA_MAN_DIR}/noteria-autostart.1|${CMAKE_INSTALL_MANDIR}/man1"
         "${NOTERIA_MAN_DIR}/ja/noteria.1|${CMAKE_INSTALL_MANDIR}/ja/man1"
         "${NOTERIA_MAN_DIR}/ja/noteria-autostart.1|${CMAKE_INSTALL_MANDIR}/ja/man1"
-        "${NOTERIA_PACKAGING_DIR}/changelog|${CMAKE_INSTALL_DOCDIR}")
+        "${NOTERIA_CHANGELOG}|${CMAKE_INSTALL_DOCDIR}")
     foreach(entry IN LISTS NOTERIA_COMPRESSED)
         string(REPLACE "|" ";" entry "${entry}")
         list(GET entry 0 source)
@@ -70,7 +119,7 @@ endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME noteria)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${NOTERIA_PACKAGE_VERSION})
 set(CPACK_PACKAGE_VENDOR mivaro)
 set(CPACK_PACKAGE_CONTACT "mivaro <noteria@mivaro.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows the note you left for yourself when you log on")

@@ -18,7 +18,8 @@ harnesses=("$@")
 "$root/scripts/deps.sh" --sanitizers
 cd "$root"
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" --target fuzz_harnesses -j "$(nproc)" >/dev/null
+cmake --build "$build" --target fuzz_harnesses -j "$(nproc)" >"$build/build.log" 2>&1 \
+    || { grep -m 20 -E '^FAILED: |error' "$build/build.log" || tail -20 "$build/build.log"; exit 1; }
 
 mkdir -p "$build/artifacts"
 # The settings harness writes a settings file per input; memory is faster than disk.

@@ -2,7 +2,8 @@
 # Builds the Debian package of ノテリア as Debian builds its own: the program
 # compiled and linked with the flags of dpkg-buildflags (every hardening
 # feature on: fortify, stack protector, relro, bind now, PIE), stripped, then
-# packed by CPack. Prints the path of the .deb.
+# packed by CPack. Installs the Debian packages it misses first. Prints the
+# path of the .deb, named by its version (4.01~deb13u1 on Debian 13).
 #
 #   scripts/package.sh [BUILD_FOLDER] [OUTPUT_FOLDER]
 #
@@ -11,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/package}
 output=${2:-$build}
-command -v dpkg-buildflags >/dev/null || { echo "dpkg-buildflags is missing: run scripts/deps.sh" >&2; exit 1; }
+"$root/scripts/deps.sh" --package
 
 # From the source root, so that the flags map its path to "." in the binary.
 cd "$root"
@@ -30,4 +31,4 @@ mkdir -p "$output"
 cpack -G DEB -B "$output" --config "$build/CPackConfig.cmake" >"$build.cpack.log" 2>&1 \
     || { cat "$build.cpack.log" >&2; exit 1; }
 rm -rf "$output/_CPack_Packages"
-ls "$output"/noteria_*.deb
+sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$build.cpack.log"

@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 keep=${2:-}
 for tool in sway grim python3 setpriv timeout; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/deps.sh" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/deps.sh --tests" >&2; exit 1; }
 done
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 

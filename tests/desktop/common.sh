@@ -24,7 +24,7 @@ abort() {
 need() {
     local tool
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || abort "$tool is missing: run scripts/deps.sh"
+        command -v "$tool" >/dev/null || abort "$tool is missing: run scripts/deps.sh --tests"
     done
 }
 

@@ -4,7 +4,7 @@
 # in a build folder of its own beside the tests' build) into a scratch folder,
 # checks its contents and its dependencies, shows its manual pages with man,
 # and runs lintian on it: no error and no warning.
-# Usage: package_test.sh BUILD_DIR PROGRAM VERSION
+# Usage: package_test.sh BUILD_DIR PROGRAM PACKAGE_VERSION (4.01~deb12u1 on Debian 12)
 source "$(dirname "$0")/common.sh"
 build=$1
 program=$2
@@ -97,6 +97,11 @@ for page in noteria noteria-autostart; do
     japanese=$(MANPATH="$manpath" MANWIDTH=80 man -L ja "$page" 2>&1) || true
     [[ "$japanese" == *名前*"$page"* && "$japanese" == *関連項目* ]] && pass "man -L ja $page" \
         || fail "man -L ja $page: $japanese"
+    # groff 1.23 (Debian 13) warns of a line it cannot adjust.
+    for language in C.UTF-8 ja; do
+        warnings=$(MANPATH="$manpath" MANWIDTH=80 man -L "$language" "$page" 2>&1 >/dev/null) || true
+        expect_equal "man -L $language $page, warnings at 80 columns" "" "$warnings"
+    done
 done
 english=$(MANPATH="$manpath" MANWIDTH=80 man -L C.UTF-8 noteria 2>&1) || true
 for wanted in "--help" "--version" "board.txt" "Noteria.conf"; do

@@ -5,7 +5,7 @@
 # Usage: shellcheck_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
-command -v shellcheck >/dev/null || { echo "FAIL: shellcheck is missing: run scripts/deps.sh" >&2; exit 1; }
+command -v shellcheck >/dev/null || { echo "FAIL: shellcheck is missing: run scripts/deps.sh --tests" >&2; exit 1; }
 
 cd "$source_dir"
 mapfile -d '' scripts < <(find . \( -path './build*' -o -path './.*' \) -prune -o -type f -name '*.sh' -print0 | sort -z)

@@ -1,35 +1,56 @@
 #!/usr/bin/env bash
 # Builds ノテリア and runs every test of ctest (offscreen and desktop) on
-# Debian 13 "trixie" (Qt 6.8, GCC 14, ICU 76) from any Debian machine: in a
-# Debian 13 system made once with debootstrap and kept outside the source tree
-# (a second run does not download it again; deps.sh inside installs what the
-# source asks for since, and a weekly upgrade keeps it current). The source
-# is mounted read-only at /src inside it and built in /build inside it.
+# another Debian release from any Debian machine: Debian 12 "bookworm" (Qt 6.4,
+# GCC 12, ICU 72) or Debian 13 "trixie" (Qt 6.8, GCC 14, ICU 76), in a system
+# made once with debootstrap and kept outside the source tree (a second run
+# does not download it again; deps.sh inside installs what the source asks for
+# since, and a weekly upgrade keeps it current). The source is mounted
+# read-only at /src inside it and built in /build inside it.
 #
 # What a chroot lacks (/proc, /dev, /sys, /run, /tmp, the name server) is
 # mounted in a mount and process namespace of this script's own: when it
 # ends, however it ends, the mounts vanish with the namespace and every
 # process started inside is ended; nothing is unmounted on the machine.
 #
-#   scripts/debian13.sh                   deps, build, ctest (as scripts/test.sh's first pass)
-#   scripts/debian13.sh COMMAND [ARG...]  runs COMMAND inside, as root, in /src
+#   scripts/debian.sh 12|13                   deps, build, ctest (a pass of scripts/test.sh)
+#   scripts/debian.sh 12|13 COMMAND [ARG...]  runs COMMAND inside, as root, in /src
 #
-# NOTERIA_DEBIAN13: where the system is kept (default /var/tmp/noteria-debian13).
+# Exit status 77, after one line saying why, when the system cannot be made
+# or entered here: no root, no namespaces (a container), / not a mount point
+# (a plain chroot), no mirror.
+# NOTERIA_SYSTEMS: the folder the systems are kept in, as noteria-debian12 and
+# noteria-debian13 (default /var/tmp).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-system=${NOTERIA_DEBIAN13:-/var/tmp/noteria-debian13}
+release=${1:-}
+case $release in
+    12) suite=bookworm ;;
+    13) suite=trixie ;;
+    *) echo "usage: $0 12|13 [COMMAND [ARG...]]" >&2; exit 2 ;;
+esac
+shift
+systems=${NOTERIA_SYSTEMS:-/var/tmp}
 mirror=${NOTERIA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-suite=trixie
+cannot() {
+    echo "Debian $release system: $*" >&2
+    exit 77
+}
 
 if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "root で実行してください (chroot とマウントに要ります)" >&2; exit 1; }
-    exec sudo env NOTERIA_DEBIAN13="$system" NOTERIA_DEBIAN_MIRROR="$mirror" CI="${CI:-}" "$0" "$@"
+    command -v sudo >/dev/null || cannot "not run: root is needed (chroot, mounts) and sudo is missing"
+    exec sudo env NOTERIA_SYSTEMS="$systems" NOTERIA_DEBIAN_MIRROR="$mirror" CI="${CI:-}" "$0" "$release" "$@"
 fi
+system=${systems%/}/noteria-debian$release
 case $system in
     /*/*) ;;
-    *) echo "NOTERIA_DEBIAN13 must be an absolute path two levels deep at least: $system" >&2; exit 1 ;;
+    *) echo "NOTERIA_SYSTEMS must be an absolute path: $systems" >&2; exit 2 ;;
 esac
-system=${system%/}
+
+# The namespaces below need a machine that lets root make them, with / a
+# mount point of its own: tried before anything is downloaded.
+if ! probe=$(unshare --mount --pid --fork --propagation private -- true 2>&1); then
+    cannot "cannot be entered here: ${probe##*$'\n'}"
+fi
 
 # The mount points at or under DIR, deepest first.
 mounts_under() {
@@ -39,7 +60,8 @@ mounts_under() {
 # A creation that was cut short is made again from the start: debootstrap
 # works in DIR.partial, which becomes DIR only once complete.
 if [ ! -d "$system" ]; then
-    command -v debootstrap >/dev/null || "$root/scripts/deps.sh" debootstrap
+    command -v debootstrap >/dev/null || "$root/scripts/deps.sh" --debootstrap \
+        || cannot "cannot be made: debootstrap is missing and could not be installed"
     partial="$system.partial"
     if [ -e "$partial" ]; then
         # debootstrap mounts /proc and /sys inside while it works; a killed one may leave them.
@@ -47,10 +69,12 @@ if [ ! -d "$system" ]; then
         [ -z "$(mounts_under "$partial")" ] || { echo "still mounted under $partial" >&2; exit 1; }
         rm -rf --one-file-system -- "$partial"
     fi
-    echo "== Making a Debian 13 system in $system (debootstrap, once)"
+    echo "== Making a Debian $release system in $system (debootstrap, once)"
     mkdir -p "$(dirname "$system")"
-    debootstrap --variant=minbase "$suite" "$partial" "$mirror" >"$system.log" 2>&1 \
-        || { tail -20 "$system.log" >&2; exit 1; }
+    if ! debootstrap --variant=minbase "$suite" "$partial" "$mirror" >"$system.log" 2>&1; then
+        tail -20 "$system.log" >&2
+        cannot "cannot be made: debootstrap failed, see $system.log"
+    fi
     mv -T -- "$partial" "$system"
 fi
 
@@ -68,19 +92,19 @@ fi
 
 jobs=$(nproc)
 if [ $# -eq 0 ]; then
-    # shellcheck disable=SC2016  # expanded by the shell inside the Debian 13 system
+    # shellcheck disable=SC2016  # expanded by the shell inside the system
     set -- bash -c '
         set -euo pipefail
         # Kept up to date with the release: its point releases and security
         # fixes, once a week at most.
         if [ -z "$(find /var/lib/apt/lists -maxdepth 0 -mtime -7)" ]; then
-            echo "== Updating the Debian 13 system"
+            echo "== Updating the Debian $(cat /etc/debian_version) system"
             apt-get -o DPkg::Lock::Timeout=600 update -qq
             DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 upgrade -y -qq >/dev/null
         fi
-        # Fonts for the font dialog tests, as in scripts/test.sh.
-        scripts/deps.sh fonts-urw-base35 fonts-dejavu-core
-        echo "== Debian $(cat /etc/debian_version): building in /build"
+        scripts/deps.sh --tests
+        qt=$(dpkg-query -W -f="\${Version}" libqt6core6t64 libqt6core6 2>/dev/null | cut -d+ -f1) || true
+        echo "== Debian $(cat /etc/debian_version) (Qt $qt): building in /build"
         cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
         cmake --build /build -j '"$jobs"'
         cd /build
