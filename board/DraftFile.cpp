@@ -1,5 +1,7 @@
 #include "board/DraftFile.h"
 
+#include "platform/WholeWrite.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -162,19 +164,7 @@ std::optional<QByteArray> readPlainFile(const QString &path, qint64 most, QStrin
 /// Writes `bytes` whole to `fd` and onto the disk; false with errno set.
 bool writeWhole(int fd, const QByteArray &bytes)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += n;
-    }
-    if (::fsync(fd) != 0)
+    if (!WholeWrite::Write(fd, bytes) || ::fsync(fd) != 0)
         return false;
     // What the disk holds now is what was meant: a file system that took
     // the writes and then found no room says so here at the latest.
@@ -326,11 +316,7 @@ std::optional<QString> write(const Content &content, const QString &preferredPat
     }
     file.setAutoRemove(false);
     // The new name on the disk too: a shutdown follows soon after.
-    if (const int dir = ::open(QFile::encodeName(directory()).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-        dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    WholeWrite::SyncFolder(directory());
     return target;
 }
 

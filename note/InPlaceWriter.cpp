@@ -1,5 +1,7 @@
 #include "note/InPlaceWriter.h"
 
+#include "platform/WholeWrite.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -30,32 +32,6 @@ std::optional<QByteArray> ReadWhole(int fd)
         if (n == 0)
             return bytes;
         bytes.append(buffer, n);
-    }
-}
-
-bool WriteWholeAt0(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-void SyncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
     }
 }
 
@@ -132,7 +108,7 @@ bool InPlaceWriter::keepCopy(const QByteArray &old)
     if (fd < 0)
         return fail(errno);
     m_backup = path;
-    const bool kept = WriteWholeAt0(fd, old) && ::fsync(fd) == 0 && ReadWhole(fd) == old;
+    const bool kept = WholeWrite::WriteAt(fd, old, 0) && ::fsync(fd) == 0 && ReadWhole(fd) == old;
     const int error = errno;
     ::close(fd);
     if (!kept) {
@@ -140,7 +116,7 @@ bool InPlaceWriter::keepCopy(const QByteArray &old)
         m_backup = previous;
         return fail(error ? error : EIO);
     }
-    SyncFolder(folder);
+    WholeWrite::SyncFolder(folder);
     if (!previous.isEmpty())
         QFile::remove(previous);
     m_old = old;
@@ -150,7 +126,7 @@ bool InPlaceWriter::keepCopy(const QByteArray &old)
 bool InPlaceWriter::writeOver(const QByteArray &bytes)
 {
     errno = 0;
-    const bool done = WriteWholeAt0(m_fd, bytes) && ::ftruncate(m_fd, off_t(bytes.size())) == 0 && ::fsync(m_fd) == 0
+    const bool done = WholeWrite::WriteAt(m_fd, bytes, 0) && ::ftruncate(m_fd, off_t(bytes.size())) == 0 && ::fsync(m_fd) == 0
         && ReadWhole(m_fd) == bytes;
     if (!done)
         m_error = qt_error_string(errno ? errno : EIO);

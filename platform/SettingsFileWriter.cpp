@@ -1,5 +1,7 @@
 #include "platform/SettingsFileWriter.h"
 
+#include "platform/WholeWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,20 +84,6 @@ QVariantMap ParsedValues(const QString &file)
     return values;
 }
 
-bool WriteAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 /// The whole of a regular file; nothing when it cannot be read, an empty
 /// text when there is no file.
 std::optional<QByteArray> ReadRegularFile(const QString &path, struct stat *status = nullptr)
@@ -169,7 +157,7 @@ public:
             m_name.clear();
             return false;
         }
-        const bool written = (!mode || ::fchmod(fd, *mode) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        const bool written = (!mode || ::fchmod(fd, *mode) == 0) && WholeWrite::Write(fd, bytes) && ::fsync(fd) == 0;
         struct stat made
         {};
         // QSettings takes a file of the same size and modification time
