@@ -336,6 +336,9 @@ bool Write(const QString &path, const Values &values)
     }
     // Beyond the plain form: QSettings writes a copy of the old file, and the
     // copy is checked as closely before it replaces the old one.
+    // A damaged old file may not come back from QSettings as it was read (a
+    // key in two spellings, a section without a name): what it meant to
+    // write is what it holds once the new values are set.
     NewFile file(target);
     if (!file.create(*old, oldStatus))
         return false;
@@ -346,6 +349,9 @@ bool Write(const QString &path, const Values &values)
         settings.sync();
         if (settings.status() == QSettings::AccessError)
             return false;
+        expected.clear();
+        for (const QString &key : settings.allKeys())
+            expected.insert(key, settings.value(key));
     }
     if (!SyncFile(QFile::encodeName(file.path())) || !holdsExpected(file, std::nullopt))
         return false;
