@@ -590,14 +590,7 @@ void TestDrafts::restoreQuestionWithTheRealBox()
     QString caption;
     WhenModal<QMessageBox>([&](QMessageBox *box) {
         caption = box->windowTitle();
-        if (how == u"Esc")
-            QTest::keyClick(box, Qt::Key_Escape);
-        else if (how == u"close")
-            box->close();
-        for (QAbstractButton *button : box->buttons()) {
-            if (box->isVisible() && button->text().startsWith(how))
-                button->click();
-        }
+        AnswerBox(box, how);
     });
     TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
     DraftOffer::ShowBoardWindow(form);

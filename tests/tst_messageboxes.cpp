@@ -119,14 +119,7 @@ void TestMessageBoxes::escapeCancels()
             if (!button->isHidden())
                 shownButtons.append(button->text());
         }
-        if (how == u"Esc")
-            QTest::keyClick(box, Qt::Key_Escape);
-        else if (how == u"close")
-            box->close();
-        for (QAbstractButton *button : box->buttons()) {
-            if (box->isVisible() && button->text().startsWith(how))
-                button->click();
-        }
+        AnswerBox(box, how);
     });
     QCOMPARE(Prompts::MessageBox(QStringLiteral("下書きを復元しますか？"), QStringLiteral("確認"),
                                  Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_ESCAPECANCELS),

@@ -1,5 +1,6 @@
 #include "support/ModalDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -63,4 +64,16 @@ int ExecWhile(QDialog &dialog, const std::function<void()> &steps)
             guarded->done(kLeftOpen);
     });
     return dialog.exec();
+}
+
+void AnswerBox(QMessageBox *box, const QString &how)
+{
+    if (how == u"Esc")
+        QTest::keyClick(box, Qt::Key_Escape);
+    else if (how == u"close")
+        box->close();
+    for (QAbstractButton *button : box->buttons()) {
+        if (box->isVisible() && button->text().startsWith(how))
+            button->click();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -37,6 +38,10 @@ void WhenModal(const std::function<void(Dialog *)> &act, int timeoutMs = 10000)
         },
         timeoutMs);
 }
+
+/// Answers a message box as a user does: "Esc" presses Escape, "close" uses
+/// the close box, anything else clicks the button whose text starts with it.
+void AnswerBox(QMessageBox *box, const QString &how);
 
 /// Closes the next modal dialog as Cancel does, noting its class name in `*seen`.
 void RejectNextModal(QString *seen = nullptr);
