@@ -27,6 +27,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+. "$root/scripts/lib/program.sh"
 mounts=()
 end_all() {
     local mount
@@ -37,14 +38,7 @@ trap end_all EXIT
 shots=$(mkdir -p "${1:-draft-shots}" && cd "${1:-draft-shots}" && pwd)
 
 "$root/scripts/deps.sh" xvfb openbox xdotool imagemagick xfce4-session dbus
-program=${NOTERIA_PROGRAM:-}
-if [ -z "$program" ]; then
-    build="$root/build/release"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$build" --target noteria -j "$(nproc)" >/dev/null
-    program="$build/app/noteria"
-fi
-program=$(realpath "$program")
+program=$(tried_program "$root")
 
 start_desktop 1024x768
 # A home of its own: the session manager's ICE authority, the settings and the drafts.

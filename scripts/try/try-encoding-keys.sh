@@ -12,18 +12,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
+. "$root/scripts/lib/program.sh"
 trap stop_started EXIT
 shots=$(mkdir -p "${1:-encoding-keys}" && cd "${1:-encoding-keys}" && pwd)
-program=${NOTERIA_PROGRAM:-}
 fixtures="$root/tests/fixtures/boardcodec"
 
 "$root/scripts/deps.sh" xvfb openbox xdotool imagemagick
-if [ -z "$program" ]; then
-    build="$root/build/release"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$build" --target noteria -j "$(nproc)" >/dev/null
-    program="$build/app/noteria"
-fi
+program=$(tried_program "$root")
 
 start_desktop 1024x768
 export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" LANG=ja_JP.UTF-8
