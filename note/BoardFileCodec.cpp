@@ -123,9 +123,9 @@ std::optional<Encoding> BareUtf16Order(QByteArrayView bytes)
         const CharsetConverter::Decoded decoded = CharsetConverter::Decode(ConverterFor(order), bytes, 0);
         if (!decoded.complete || decoded.errors > 0 || EncodingDetector::ControlCount(decoded.text) > 0)
             continue;
-        const double cost = JapaneseLikelihood::Cost(
-            QStringView(decoded.text).first(qMin<qsizetype>(decoded.text.size(), 65536)));
-        if (cost > 7.0 * double(qMin<qsizetype>(decoded.text.size(), 65536)))
+        const QStringView judged = JapaneseLikelihood::JudgedStart(decoded.text);
+        const double cost = JapaneseLikelihood::Cost(judged);
+        if (cost > 7.0 * double(judged.size()))
             continue;
         if (!best || cost < bestCost) {
             best = order;

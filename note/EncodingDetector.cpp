@@ -39,13 +39,10 @@ bool MostlyUtf8(const Utf8Scan &utf8)
     return utf8.wide >= 2 * utf8.errors;
 }
 
-/// How unlikely a reading is as a note; a long note is judged by its start,
-/// which tells as clearly and costs no time.
+/// How unlikely a reading is as a note.
 double CostOf(const Candidate &candidate)
 {
-    constexpr qsizetype kJudged = 64 * 1024;
-    const QString &text = candidate.decoded.text;
-    return JapaneseLikelihood::Cost(QStringView(text).first(qMin(text.size(), kJudged)));
+    return JapaneseLikelihood::Cost(JapaneseLikelihood::JudgedStart(candidate.decoded.text));
 }
 
 /// Of the readings without errors, the likeliest as Japanese text; in doubt
@@ -114,7 +111,7 @@ std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes, bool *doubt
     if (!chosen)
         return std::nullopt;
     const double perCharacter = CostOf(*chosen)
-        / double(qMax<qsizetype>(1, qMin<qsizetype>(chosen->decoded.text.size(), 64 * 1024)));
+        / double(qMax<qsizetype>(1, JapaneseLikelihood::JudgedStart(chosen->decoded.text).size()));
     if (perCharacter > 8.0)
         return std::nullopt;
     *doubtful = *doubtful || perCharacter > 7.0;
