@@ -29,13 +29,6 @@ QString NormalizeLineBreaks(QString text)
     return text;
 }
 
-/// Errors in more than one character of four, and more than a few: what a
-/// reading of bytes that are no text looks like.
-bool TooManyErrors(qsizetype errors, qsizetype characters)
-{
-    return errors >= 4 && errors * 4 > characters;
-}
-
 const char *ConverterFor(Encoding encoding)
 {
     switch (encoding) {
@@ -142,7 +135,7 @@ Content DecodeUtf16(QByteArrayView bytes, Encoding encoding)
     content.encoding = encoding;
     content.text = decoded.text;
     content.lossy = decoded.errors > 0;
-    content.notText = TooManyErrors(decoded.errors, decoded.text.size());
+    content.notText = EncodingDetector::TooManyErrors(decoded.errors, decoded.text.size());
     // The memo holds no NUL: a U+0000 ends the text, as a NUL byte does elsewhere.
     if (const qsizetype nul = content.text.indexOf(QChar(0)); nul >= 0) {
         content.text.truncate(nul);
@@ -185,7 +178,7 @@ Content Decode8Bit(QByteArrayView bytes)
         content.encoding = marked ? Encoding::Utf8Bom : Encoding::Utf8;
         content.text = utf8.text;
         content.lossy = content.lossy || utf8.errors > 0;
-        content.notText = content.notText || TooManyErrors(utf8.errors, utf8.text.size());
+        content.notText = content.notText || EncodingDetector::TooManyErrors(utf8.errors, utf8.text.size());
         // A word or two of UTF-16 may be ASCII bytes: shown as ASCII, in doubt
         // when that reads oddly.
         content.doubtful = !marked && EncodingDetector::AsciiMayBeUtf16(bytes);
@@ -378,7 +371,7 @@ Content Decode(const QByteArray &bytes)
         content.encoding = Encoding::Iso2022Jp;
         content.text = decoded.text;
         content.lossy = decoded.errors > 0 || nul >= 0;
-        content.notText = TooManyErrors(decoded.errors, decoded.text.size()) || nul >= 0;
+        content.notText = EncodingDetector::TooManyErrors(decoded.errors, decoded.text.size()) || nul >= 0;
     } else if (const std::optional<Encoding> order = BareUtf16Order(bytes)) {
         content = DecodeUtf16(bytes, *order);
     } else {

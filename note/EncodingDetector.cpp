@@ -161,6 +161,11 @@ bool AsciiMayBeUtf16(QByteArrayView bytes)
     return false;
 }
 
+bool TooManyErrors(qsizetype errors, qsizetype characters)
+{
+    return errors >= 4 && errors * 4 > characters;
+}
+
 qsizetype ControlCount(QStringView text)
 {
     // A final ^Z is the end-of-file mark of DOS editors: a text file's own.
@@ -236,9 +241,8 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
     reading.doubtful = doubtful;
     reading.runnerUp = doubtful ? runnerUp : std::nullopt;
     const qsizetype controls = ControlCount(reading.text);
-    // Control characters are what binary data holds and notes do not; a
-    // reading with errors in more than one character of four is no text either.
-    reading.notText = controls > 0 || (reading.errors >= 4 && reading.errors * 4 > reading.text.size());
+    // Control characters are what binary data holds and notes do not.
+    reading.notText = controls > 0 || TooManyErrors(reading.errors, reading.text.size());
     return reading;
 }
 
