@@ -273,10 +273,9 @@ std::optional<Encoding> Save(const QString &text, const Content &loaded, const A
 
     Encoding used = Encoding::Utf8;
     const QByteArray bytes = BytesToSave(text, loaded, &used);
-    // Only Japanese encodings lack characters; the Unicode forms change only their mark.
-    const bool japanese = loaded.encoding == Encoding::ShiftJis || loaded.encoding == Encoding::EucJp
-        || loaded.encoding == Encoding::Iso2022Jp;
-    if (allow && japanese && used != loaded.encoding && !allow(CharactersNotHeld(text, loaded.encoding), used))
+    // The Unicode forms hold every character and change only their mark.
+    if (allow && IsJapaneseLegacy(loaded.encoding) && used != loaded.encoding
+        && !allow(CharactersNotHeld(text, loaded.encoding), used))
         return std::nullopt;
     // Nothing is written that the memo could not show again.
     if (const Limit limit = ExceededLimit(text, bytes.size()); limit != Limit::None)

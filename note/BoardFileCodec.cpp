@@ -50,11 +50,6 @@ const char *WriterFor(Encoding encoding)
     return encoding == Encoding::Iso2022Jp ? CharsetConverter::kIso2022JpWrite : ConverterFor(encoding);
 }
 
-bool IsJapaneseLegacy(Encoding encoding)
-{
-    return encoding == Encoding::ShiftJis || encoding == Encoding::EucJp || encoding == Encoding::Iso2022Jp;
-}
-
 /// ISO-2022-JP is seven bits wide and switches to Japanese with an escape
 /// sequence: ESC $ @, ESC $ B, ESC $ ( D, ESC ( I or ESC ( J.
 bool LooksIso2022Jp(QByteArrayView bytes)
@@ -336,6 +331,11 @@ std::optional<QByteArray> EncodeIn(Encoding encoding, const QString &text, const
 }
 
 } // namespace
+
+bool IsJapaneseLegacy(Encoding encoding)
+{
+    return encoding == Encoding::ShiftJis || encoding == Encoding::EucJp || encoding == Encoding::Iso2022Jp;
+}
 
 QString EncodingName(Encoding encoding)
 {
