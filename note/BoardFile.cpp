@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <variant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -160,6 +161,30 @@ QByteArray ReadBounded(QFile &file, qint64 size)
     return bytes;
 }
 
+/// The note's bytes, at most MaxBytes of them, or the error a load shows
+/// instead: not there, not a regular file (never waited on), too large, or
+/// unreadable.
+std::variant<QByteArray, NoteriaError> ReadNote()
+{
+    const QFileInfo info(FileName());
+    // Checked before opening: opening a FIFO for reading would wait for a writer.
+    if (!info.isFile())
+        return OpenError(info.exists() ? NotRegularReason(info) : QStringLiteral("ファイルが見つかりません"));
+    if (info.size() > MaxBytes)
+        return TooLargeToShow(Limit::Bytes);
+
+    QFile file(FileName());
+    if (QString reason; !OpenRegularFile(file, &reason))
+        return OpenError(reason);
+    // Bounded: a file that has grown since the check is refused, not read whole.
+    QByteArray bytes = ReadBounded(file, info.size());
+    if (file.error() != QFileDevice::NoError)
+        return NoteriaError(QStringLiteral("%1 を読み込めません。%2").arg(FileName(), file.errorString()));
+    if (bytes.size() > MaxBytes)
+        return TooLargeToShow(Limit::Bytes);
+    return bytes;
+}
+
 } // namespace
 
 QString FileName()
@@ -223,20 +248,10 @@ Content Load(const KnownEncoding &known)
 Content LoadPreferring(std::optional<Encoding> preferred, const KnownEncoding &known)
 {
     const Stamp stamp = CurrentStamp();
-    const QFileInfo info(FileName());
-    // Checked before opening: opening a FIFO for reading would wait for a writer.
-    if (!info.isFile())
-        throw OpenError(info.exists() ? NotRegularReason(info) : QStringLiteral("ファイルが見つかりません"));
-    if (info.size() > MaxBytes)
-        throw TooLargeToShow(Limit::Bytes);
-
-    QFile file(FileName());
-    if (QString reason; !OpenRegularFile(file, &reason))
-        throw OpenError(reason);
-    // Bounded: a file that has grown since the check is refused, not read whole.
-    QByteArray bytes = ReadBounded(file, info.size());
-    if (file.error() != QFileDevice::NoError)
-        throw NoteriaError(QStringLiteral("%1 を読み込めません。%2").arg(FileName(), file.errorString()));
+    std::variant<QByteArray, NoteriaError> read = ReadNote();
+    if (const NoteriaError *error = std::get_if<NoteriaError>(&read))
+        throw *error;
+    QByteArray bytes = std::get<QByteArray>(std::move(read));
     if (!preferred && known)
         preferred = known(bytes);
     Content content = preferred ? Decode(bytes, *preferred) : Decode(bytes);
@@ -299,18 +314,11 @@ Snapshot TakeSnapshot()
     snapshot.stamp = CurrentStamp();
     if (!snapshot.stamp.exists)
         return snapshot;
-    snapshot.kind = Snapshot::Unreadable;
-    const QFileInfo info(FileName());
-    if (!info.isFile() || info.size() > MaxBytes)
-        return snapshot;
-    QFile file(FileName());
-    if (QString reason; !OpenRegularFile(file, &reason))
-        return snapshot;
-    QByteArray bytes = ReadBounded(file, info.size());
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxBytes)
-        return snapshot;
-    snapshot.kind = Snapshot::Bytes;
-    snapshot.bytes = std::move(bytes);
+    std::variant<QByteArray, NoteriaError> read = ReadNote();
+    QByteArray *bytes = std::get_if<QByteArray>(&read);
+    snapshot.kind = bytes ? Snapshot::Bytes : Snapshot::Unreadable;
+    if (bytes)
+        snapshot.bytes = std::move(*bytes);
     return snapshot;
 }
 
