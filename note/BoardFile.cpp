@@ -1,5 +1,6 @@
 #include "note/BoardFile.h"
 
+#include "note/LineBreaks.h"
 #include "note/ReplacingWriter.h"
 #include "platform/NoteriaError.h"
 
@@ -108,13 +109,6 @@ bool OpenRegularFile(QFile &file, QString *reason)
     return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
 }
 
-/// The characters the memo starts a new line (a block of its own) at.
-bool IsBlockBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\r' || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
-}
-
 // Longer than the coarsest clock a file system keeps times with (FAT: 2 s),
 // and than a file server's clock is likely to be off.
 constexpr qint64 kSettledNs = 2'000'000'000;
@@ -217,7 +211,7 @@ Limit ExceededLimit(const QString &text, qint64 byteCount)
     for (qsizetype i = 0; i < size; ++i) {
         if (chars[i].isLowSurrogate() && i > 0 && chars[i - 1].isHighSurrogate())
             ++lowSurrogates;
-        if (!IsBlockBreak(chars[i]))
+        if (!LineBreaks::IsBlockBreak(chars[i].unicode()))
             continue;
         // A break that ends the text ends its last line; no line follows it.
         if (++lines > MaxLines && i + 1 < size)
