@@ -32,51 +32,41 @@ NoteriaError SaveError(const QString &reason)
     return NoteriaError(QStringLiteral("%1 に保存できません。%2").arg(FileName(), reason));
 }
 
-/// What the memo holds at most, in words for the user.
-QString LimitText(Limit limit)
+/// A limit in words for the user: what the memo holds at most, and why a note
+/// cannot be shown or saved, each as the start of a sentence.
+struct LimitWords
 {
-    switch (limit) {
-    case Limit::Lines: return QStringLiteral("%1 行まで").arg(MaxLines);
-    case Limit::LineLength: return QStringLiteral("1 行 %1 文字まで").arg(MaxLineLength);
-    case Limit::Bytes:
-    case Limit::None: break;
-    }
-    return QStringLiteral("%1 MB まで").arg(MaxBytes / (1024 * 1024));
-}
+    QString most;
+    QString notShown;
+    QString notSaved;
+};
 
-QString LimitReason(Limit limit)
+LimitWords WordsOf(Limit limit)
 {
     switch (limit) {
-    case Limit::Lines: return QStringLiteral("行が多すぎて");
-    case Limit::LineLength: return QStringLiteral("長すぎる行があって");
+    case Limit::Lines:
+        return {QStringLiteral("%1 行まで").arg(MaxLines), QStringLiteral("行が多すぎて"),
+                QStringLiteral("メモの行が多すぎるため")};
+    case Limit::LineLength:
+        return {QStringLiteral("1 行 %1 文字まで").arg(MaxLineLength), QStringLiteral("長すぎる行があって"),
+                QStringLiteral("メモに長すぎる行があるため")};
     case Limit::Bytes:
     case Limit::None: break;
     }
-    return QStringLiteral("大きすぎて");
+    return {QStringLiteral("%1 MB まで").arg(MaxBytes / (1024 * 1024)), QStringLiteral("大きすぎて"),
+            QStringLiteral("メモが大きすぎるため")};
 }
 
 NoteriaError TooLargeToShow(Limit limit)
 {
-    return NoteriaError(
-        QStringLiteral("%1 は%2表示できません（%3）").arg(FileName(), LimitReason(limit), LimitText(limit)));
-}
-
-/// Why the memo's text cannot be saved, as the start of a sentence.
-QString SaveLimitReason(Limit limit)
-{
-    switch (limit) {
-    case Limit::Lines: return QStringLiteral("メモの行が多すぎるため");
-    case Limit::LineLength: return QStringLiteral("メモに長すぎる行があるため");
-    case Limit::Bytes:
-    case Limit::None: break;
-    }
-    return QStringLiteral("メモが大きすぎるため");
+    const LimitWords words = WordsOf(limit);
+    return NoteriaError(QStringLiteral("%1 は%2表示できません（%3）").arg(FileName(), words.notShown, words.most));
 }
 
 NoteriaError TooLargeToSave(Limit limit)
 {
-    return NoteriaError(
-        QStringLiteral("%1、%2 に保存できません（%3）").arg(SaveLimitReason(limit), FileName(), LimitText(limit)));
+    const LimitWords words = WordsOf(limit);
+    return NoteriaError(QStringLiteral("%1、%2 に保存できません（%3）").arg(words.notSaved, FileName(), words.most));
 }
 
 QString NotRegularReason(const QFileInfo &info)
