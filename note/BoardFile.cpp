@@ -69,10 +69,11 @@ NoteriaError TooLargeToSave(Limit limit)
     return NoteriaError(QStringLiteral("%1、%2 に保存できません（%3）").arg(words.notSaved, FileName(), words.most));
 }
 
-QString NotRegularReason(const QFileInfo &info)
+/// Why something that is not a regular file cannot be the note.
+QString NotRegularReason(bool directory)
 {
-    return info.isDir() ? QStringLiteral("同じ名前のフォルダーがあります")
-                        : QStringLiteral("通常のファイルではありません");
+    return directory ? QStringLiteral("同じ名前のフォルダーがあります")
+                     : QStringLiteral("通常のファイルではありません");
 }
 
 /// Opens the note for reading without waiting: what has taken the place of
@@ -90,8 +91,7 @@ bool OpenRegularFile(QFile &file, QString *reason)
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        *reason = S_ISDIR(st.st_mode) ? QStringLiteral("同じ名前のフォルダーがあります")
-                                      : QStringLiteral("通常のファイルではありません");
+        *reason = NotRegularReason(S_ISDIR(st.st_mode));
         return false;
     }
     // A regular file never blocks; reads are plain again.
@@ -153,7 +153,7 @@ std::variant<QByteArray, NoteriaError> ReadNote()
     const QFileInfo info(FileName());
     // Checked before opening: opening a FIFO for reading would wait for a writer.
     if (!info.isFile())
-        return OpenError(info.exists() ? NotRegularReason(info) : QStringLiteral("ファイルが見つかりません"));
+        return OpenError(info.exists() ? NotRegularReason(info.isDir()) : QStringLiteral("ファイルが見つかりません"));
     if (info.size() > MaxBytes)
         return TooLargeToShow(Limit::Bytes);
 
@@ -268,7 +268,7 @@ std::optional<Encoding> Save(const QString &text, const Content &loaded, const A
     const QFileInfo info(FileName());
     // A rename over a FIFO or a device would put a note in its place.
     if (info.exists() && !info.isFile())
-        throw SaveError(NotRegularReason(info));
+        throw SaveError(NotRegularReason(info.isDir()));
 
     Encoding used = Encoding::Utf8;
     const QByteArray bytes = BytesToSave(text, loaded, &used);
@@ -334,7 +334,7 @@ bool Delete(const std::function<bool()> &mayDelete)
     if (file.remove())
         return true;
     const QFileInfo info(FileName());
-    const QString reason = info.isDir() ? NotRegularReason(info) : file.errorString();
+    const QString reason = info.isDir() ? NotRegularReason(true) : file.errorString();
     throw NoteriaError(QStringLiteral("%1 を削除できません。%2").arg(FileName(), reason));
 }
 
