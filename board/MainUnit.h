@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/DraftKeeper.h"
+#include "board/WindowOuterSize.h"
 #include "note/BoardFile.h"
 #include "platform/DateTimeText.h"
 #include "settings/Settings.h"
@@ -105,11 +106,11 @@ public:
     /// Sizes as the user sees them: frame included where the window system
     /// draws one.
     static QSize minimumOuterSize();
-    QSize outerSize() const;
-    void setOuterSize(const QSize &size);
+    QSize outerSize() const { return m_outer.get(); }
+    void setOuterSize(const QSize &size) { m_outer.set(size); }
     /// True while the window shows the stored size cut down to fit the
     /// screen, and nobody has resized it since: that size is for showing only.
-    bool showsStoredSizeCut() const;
+    bool showsStoredSizeCut() const { return m_outer.showsStoredSizeCut(); }
 
     bool isEditMode() const;
 
@@ -165,13 +166,7 @@ private:
     bool stillAsAgreed(int act);
     void tellOfLosses();
     bool askCloseCall();
-    void keepMinimumOuterSize();
     void adoptFrame();
-    /// What the window system's frame adds to the client size, asked of the
-    /// native window: on Wayland the title bar drawn by Qt itself comes after
-    /// the first show, and no move or resize tells the widget of it.
-    QSize frameExtent() const;
-    QMargins windowFrame() const;
     bool settledAtSessionEnd() const;
     void writeDraft();
     bool confirmOverwriteAfterDraft();
@@ -179,17 +174,10 @@ private:
     bool m_shown = false;
     bool m_closingFromSystem = false;
     DraftKeeper m_drafts;
+    WindowOuterSize m_outer;
     // The text the end of the session already dealt with (the user let it
     // go, or it went to a draft): a close with this text asks nothing.
     std::optional<QString> m_textSettledAtSessionEnd;
-    // Until the window system has drawn its frame, the outer size given at
-    // the first showing is kept, to be re-applied (and centred) around it.
-    std::optional<QSize> m_pendingOuterSize;
-    QSize m_frame;
-    // The client size the program last gave the window, and whether the
-    // stored size had to be cut down to fit the screen then.
-    QSize m_clientSizeSet;
-    bool m_storedSizeCut = false;
     // The note as read from the file (its bytes, encoding and stamp), and
     // what the file held then: a save over anything else asks first.
     BoardFile::Content m_loaded;
