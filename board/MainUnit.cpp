@@ -162,7 +162,7 @@ void TMainForm::FormCloseQuery(bool &CanClose)
         CanClose = confirmCloseInEditMode() || m_closingFromSystem;
         // The user let the text go: so goes its draft.
         if (CanClose && !m_closingFromSystem)
-            m_drafts.settle();
+            m_note.settleDraft();
     }
     // The question speaks of the note only; the settings of the run are kept.
     if (CanClose)

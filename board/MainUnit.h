@@ -1,8 +1,8 @@
 #pragma once
 
-#include "board/DraftKeeper.h"
+#include "board/BoardNote.h"
+#include "board/DraftFile.h"
 #include "board/WindowOuterSize.h"
-#include "note/BoardFile.h"
 #include "platform/DateTimeText.h"
 #include "settings/Settings.h"
 
@@ -141,7 +141,8 @@ public:
     /// until the user saves, and the draft until the text is saved or
     /// discarded.
     void restoreDraft(const DraftFile::Found &draft);
-    DraftKeeper &drafts() { return m_drafts; }
+    /// The note on the disk behind the memo.
+    BoardNote &note() { return m_note; }
 
 protected:
     bool event(QEvent *event) override;
@@ -157,36 +158,19 @@ private:
     void connectHandlers();
     void centreOnScreen();
     void showMenus(bool shown);
-    void forgetNote(BoardFile::Snapshot::Kind kind);
-    void adoptNote(BoardFile::Content content);
     void startWatchingBoard();
     void followBoardFile(bool written);
-    bool confirmOverwrite(const QString &text);
-    bool confirmChanges(int act, const BoardFile::Snapshot &expected);
-    bool stillAsAgreed(int act);
     void tellOfLosses();
-    bool askCloseCall();
     void adoptFrame();
     bool settledAtSessionEnd() const;
-    void writeDraft();
-    bool confirmOverwriteAfterDraft();
 
     bool m_shown = false;
     bool m_closingFromSystem = false;
-    DraftKeeper m_drafts;
+    BoardNote m_note;
     WindowOuterSize m_outer;
     // The text the end of the session already dealt with (the user let it
     // go, or it went to a draft): a close with this text asks nothing.
     std::optional<QString> m_textSettledAtSessionEnd;
-    // The note as read from the file (its bytes, encoding and stamp), and
-    // what the file held then: a save over anything else asks first.
-    BoardFile::Content m_loaded;
-    BoardFile::Snapshot m_seen;
-    BoardFile::Snapshot m_agreed;         // what a save or delete under way may replace
-    std::optional<size_t> m_toldOfLosses; // the note last told of, by its hash
-    std::optional<QString> m_unshowable;  // why the file, changed while shown, cannot be shown
-    // The encoding the last save wrote: the note read back is read in it.
-    std::optional<BoardFile::Encoding> m_written;
     BoardWatcher *m_watcher = nullptr;
     // CloseTime on the monotonic clock: the deadline the countdown keeps.
     qint64 m_closeDeadlineMs = 0;
