@@ -45,9 +45,9 @@ void TMainForm::showMenus(bool shown)
 
 void TMainForm::SetBoardMode(QChar mode)
 {
-    if (mode == QLatin1Char('M')) {
+    if (mode == kDisplayMode) {
         showMenus(false);
-        if (SystemSet.startsWith(QLatin1Char('F')) || CountdownStopped == QLatin1Char('1')) {
+        if (SystemSet.startsWith(QLatin1Char('F')) || CountdownStopped == kCountdownStopped) {
             TimerMsg->setVisible(false);
             // Hidden, it would still claim Alt+T from the time button.
             MainMenu1->removeAction(TimerMsg);
@@ -66,7 +66,7 @@ void TMainForm::SetBoardMode(QChar mode)
         // Esc and Enter act through the memo; a menu bar left in keyboard
         // mode by a menu closed with Esc would otherwise keep them.
         MainMemo->setFocus();
-    } else if (mode == QLatin1Char('E')) {
+    } else if (mode == kEditMode) {
         showMenus(true);
         BevelTop->show();
         PanelTool->show();
@@ -95,14 +95,14 @@ QChar TMainForm::LoadBoard()
         MainMemo->clear();
         PanelNoFile->show();
         PanelNoFile->raise();
-        return QLatin1Char('1');
+        return kNoBoardFile;
     }
     PanelNoFile->hide();
     // The text just saved is not laid out again.
     if (m_note.text() != MemoText(MainMemo))
         SetMemoText(MainMemo, m_note.text());
     tellOfLosses();
-    return QLatin1Char('0');
+    return kBoardLoaded;
 }
 
 void TMainForm::startWatchingBoard()
@@ -140,7 +140,7 @@ void TMainForm::EditBtnClick()
         followBoardFile(false);
     const bool tellAgain = m_note.unshowable() && m_note.unshowable() == toldBefore;
     PanelNoFile->hide();
-    SetBoardMode(QLatin1Char('E'));
+    SetBoardMode(kEditMode);
     if (!BoardFile::Exists())
         TrashBtn->setEnabled(false);
     MainMemo->setFocus();
@@ -163,7 +163,7 @@ void TMainForm::SaveBtnClick()
     // A failed save throws before the mode changes: the text stays in the editor.
     if (!m_note.save(MemoText(MainMemo)))
         return;
-    SetBoardMode(QLatin1Char('M'));
+    SetBoardMode(kDisplayMode);
     LoadBoard();
 }
 
@@ -171,7 +171,7 @@ void TMainForm::CancelBtnClick()
 {
     Composition::settleComposition(MainMemo, CompositionEnd::Drop);
     m_note.settleDraft();
-    SetBoardMode(QLatin1Char('M'));
+    SetBoardMode(kDisplayMode);
     LoadBoard();
 }
 

@@ -112,11 +112,11 @@ void TMainForm::FormShow()
     setWindowTitle(QStringLiteral("ノテリア   Ver %1   --- ［%2］")
                        .arg(QLatin1StringView(Noteria::kVersion),
                             DateTimeText::FormatDateTimeText(QStringLiteral("yyyy'年'm'月'd'日'aaaa"), today)));
-    CountdownStopped = QLatin1Char('0');
+    CountdownStopped = kCountdownRunning;
     FindDiaryProgram();
     ApplyWindowSettings();
-    SetBoardMode(QLatin1Char('M'));
-    StartAutoClose(LoadBoard() == QLatin1Char('0') ? QLatin1Char('L') : QLatin1Char('S'));
+    SetBoardMode(kDisplayMode);
+    StartAutoClose(LoadBoard() == kBoardLoaded ? kCloseAfterNote : kCloseWithoutNote);
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -227,7 +227,7 @@ void TMainForm::SetBtnClick()
         dialog->exec();
     }
     ApplyWindowSettings();
-    SetBoardMode(QLatin1Char('M'));
+    SetBoardMode(kDisplayMode);
 }
 
 void TMainForm::HelpBtnClick()

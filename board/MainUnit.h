@@ -68,9 +68,19 @@ public:
     QAction *TimerMsg = nullptr;
     QLabel *PanelNoFile = nullptr;
 
+    // The one-character codes of the window's design.
+    static constexpr QChar kDisplayMode{u'M'};      // SetBoardMode
+    static constexpr QChar kEditMode{u'E'};         // SetBoardMode
+    static constexpr QChar kBoardLoaded{u'0'};      // LoadBoard: a note was loaded
+    static constexpr QChar kNoBoardFile{u'1'};      // LoadBoard: no board file
+    static constexpr QChar kCloseAfterNote{u'L'};   // StartAutoClose: a note was loaded
+    static constexpr QChar kCloseWithoutNote{u'S'}; // StartAutoClose: no note
+    static constexpr QChar kCountdownRunning{u'0'}; // CountdownStopped
+    static constexpr QChar kCountdownStopped{u'1'}; // CountdownStopped
+
     // Run-time state besides the settings.
     TDateTime CloseTime = 0;  // the countdown's deadline, date and time
-    QChar CountdownStopped;   // '1' once the countdown has been stopped
+    QChar CountdownStopped;   // kCountdownStopped once the countdown has been stopped
     QString DiaryPath;        // the companion diary program
     Settings SettingsAtStart; // as loaded and defaulted; a save writes what differs
 
@@ -94,9 +104,9 @@ public:
     void DiaryBtnClick();
 
     // Operations.
-    void SetBoardMode(QChar mode);   // 'M' display, 'E' edit
-    QChar LoadBoard();               // '0' a note was loaded, '1' no board file
-    void StartAutoClose(QChar kind); // 'L' a note was loaded, 'S' no note
+    void SetBoardMode(QChar mode);   // kDisplayMode, kEditMode
+    QChar LoadBoard();               // kBoardLoaded, kNoBoardFile
+    void StartAutoClose(QChar kind); // kCloseAfterNote, kCloseWithoutNote
     void FindDiaryProgram();
     void LoadSettings();
     void FillDefaultSettings();
