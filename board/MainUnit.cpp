@@ -23,10 +23,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-#include <QWindow>
 
 #include <memory>
-#include <utility>
 
 TMainForm *MainForm = nullptr;
 
