@@ -61,7 +61,7 @@ void ReportUnusable(const DraftFile::Found &found)
 
 bool DraftOffer::ShowBoardWindow(TMainForm &form)
 {
-    const QString folder = form.drafts().folder();
+    const QString folder = form.note().draftFolder();
     if (const std::optional<QString> reason = DraftFile::unwritten(folder)) {
         ReportUnwritten(*reason);
         if (!form.isClosingFromSystem())

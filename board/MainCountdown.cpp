@@ -12,11 +12,11 @@
 void TMainForm::StartAutoClose(QChar kind)
 {
     qint64 durationMs = 0;
-    if (kind == QLatin1Char('L')) {
+    if (kind == kCloseAfterNote) {
         if (!SystemSet.startsWith(QLatin1Char('T')))
             return;
         durationMs = CountdownText::CountdownDurationMs(CloseLongTimeM, CloseLongTimeS);
-    } else if (kind == QLatin1Char('S')) {
+    } else if (kind == kCloseWithoutNote) {
         durationMs = CountdownText::CountdownDurationMs(0, CloseShortTime);
     } else {
         return;
@@ -45,6 +45,6 @@ void TMainForm::TimerMsgClick()
 {
     Timer1->stop();
     TimerMsg->setVisible(false);
-    CountdownStopped = QLatin1Char('1');
-    SetBoardMode(QLatin1Char('M'));
+    CountdownStopped = kCountdownStopped;
+    SetBoardMode(kDisplayMode);
 }

@@ -3,38 +3,24 @@
 #include "board/MainUnit.h"
 
 #include "board/BoardMemo.h"
-#include "board/DraftFile.h"
 #include "board/MemoText.h"
 #include "platform/Composition.h"
-#include "platform/Prompter.h"
 #include "platform/SessionEnd.h"
 
 #include <QTextDocument>
-
-#include <cstdio>
 
 void TMainForm::keepDraft()
 {
     if (!isEditMode())
         return;
     Composition::settleComposition(MainMemo, CompositionEnd::Commit);
-    writeDraft();
+    m_note.keepDraft(MemoText(MainMemo));
 }
 
 void TMainForm::keepDraftAtExit()
 {
     if (isVisible() && isEditMode())
-        writeDraft();
-}
-
-void TMainForm::writeDraft()
-{
-    QString error;
-    if (m_drafts.keep(MemoText(MainMemo), m_loaded.text, m_seen, &error) != DraftKeeper::Kept::Failed)
-        return;
-    // Said at the next start too; the session's log keeps it now.
-    std::fprintf(stderr, "noteria: 下書きを保存できませんでした: %s: %s\n", qPrintable(DraftFile::directory()),
-                 qPrintable(error));
+        m_note.keepDraft(MemoText(MainMemo));
 }
 
 void TMainForm::commitSessionData(SessionEndRequest &request)
@@ -53,7 +39,7 @@ void TMainForm::commitSessionData(SessionEndRequest &request)
             return;
         }
         // The user let the text go: so goes its draft.
-        m_drafts.settle();
+        m_note.settleDraft();
         request.release();
     } else {
         keepDraft();
@@ -73,39 +59,5 @@ void TMainForm::restoreDraft(const DraftFile::Found &draft)
     SetMemoText(MainMemo, draft.content.text);
     MainMemo->document()->setModified(true);
     MainMemo->moveCursor(QTextCursor::End);
-    m_drafts.adopt(draft);
-}
-
-bool TMainForm::confirmOverwriteAfterDraft()
-{
-    // The note as this start read it against the one the draft was made from.
-    QString question;
-    switch (m_drafts.noteChangedSinceDraft(m_seen)) {
-    case DraftKeeper::Change::None: return true;
-    case DraftKeeper::Change::Rewritten:
-        question = QStringLiteral(
-            "board.txt は、この下書きを書いた後でほかのプログラムに書き換えられています。\n"
-            "保存すると、その変更は失われます。");
-        break;
-    case DraftKeeper::Change::Created:
-        question = QStringLiteral(
-            "board.txt は、この下書きを書いた後でほかのプログラムに作られています。\n"
-            "保存すると、その内容は失われます。");
-        break;
-    case DraftKeeper::Change::Removed:
-        question = QStringLiteral("board.txt は、この下書きを書いた後でほかのプログラムに削除されています。");
-        break;
-    case DraftKeeper::Change::Unknown:
-        question = QStringLiteral(
-            "この下書きを書いた後で board.txt が書き換えられたかどうかは分かりません。\n"
-            "保存すると、その変更は失われるかもしれません。");
-        break;
-    }
-    // Asked as any save over a changed note asks.
-    if (Prompts::MessageBox(question + QStringLiteral("\n上書きしてよろしいですか？"), QStringLiteral("上書き確認"),
-                            Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2)
-        != Prompts::IDYES)
-        return false;
-    m_drafts.agreeToReplace(m_seen);
-    return true;
+    m_note.adoptDraft(draft);
 }

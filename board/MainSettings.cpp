@@ -24,9 +24,7 @@ void TMainForm::ApplyWindowSettings()
         size.setHeight(value);
     if (IntText::TryStrToInt(WindowWidth, value) && value >= minimumOuterSize().width())
         size.setWidth(value);
-    setOuterSize(size);
-    const QSize shown = outerSize();
-    m_storedSizeCut = shown.width() < size.width() || shown.height() < size.height();
+    m_outer.setStored(size);
 
     QFont font = MainMemo->font();
     if (!FontName.isEmpty())

@@ -23,10 +23,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-#include <QWindow>
 
 #include <memory>
-#include <utility>
 
 TMainForm *MainForm = nullptr;
 
@@ -34,12 +32,12 @@ namespace {
 // Long enough for the first frame to be on screen, short enough that nobody
 // edits the note in between.
 constexpr int kAfterFirstFrameMs = 300;
-constexpr int kMinimumOuterWidth = 515;
-constexpr int kMinimumOuterHeight = 220;
+constexpr QSize kMinimumOuterSize(515, 220);
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
+    , m_outer(*this, kMinimumOuterSize)
 {
     MainForm = this;
     // Opens on the primary screen, whichever monitor lies at the top-left corner.
@@ -47,8 +45,8 @@ TMainForm::TMainForm(QWidget *parent)
         setScreen(primary);
     createComponents();
     connectHandlers();
-    resize(kMinimumOuterWidth, kMinimumOuterHeight);
-    keepMinimumOuterSize();
+    resize(kMinimumOuterSize);
+    m_outer.keepMinimum();
     // Every field above exists by now, so what FormCreate loads stays loaded.
     Guard::Guarded([this] { FormCreate(); });
 }
@@ -112,11 +110,11 @@ void TMainForm::FormShow()
     setWindowTitle(QStringLiteral("ノテリア   Ver %1   --- ［%2］")
                        .arg(QLatin1StringView(Noteria::kVersion),
                             DateTimeText::FormatDateTimeText(QStringLiteral("yyyy'年'm'月'd'日'aaaa"), today)));
-    CountdownStopped = QLatin1Char('0');
+    CountdownStopped = kCountdownRunning;
     FindDiaryProgram();
     ApplyWindowSettings();
-    SetBoardMode(QLatin1Char('M'));
-    StartAutoClose(LoadBoard() == QLatin1Char('0') ? QLatin1Char('L') : QLatin1Char('S'));
+    SetBoardMode(kDisplayMode);
+    StartAutoClose(LoadBoard() == kBoardLoaded ? kCloseAfterNote : kCloseWithoutNote);
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -125,13 +123,12 @@ void TMainForm::showEvent(QShowEvent *event)
         m_shown = true;
         RepaintChildrenOnWindowSystemRequest(this);
         // The frame is known now: the designed size is an outer size.
-        keepMinimumOuterSize();
-        setOuterSize(minimumOuterSize());
+        m_outer.keepMinimum();
+        m_outer.set(kMinimumOuterSize);
         // A failure in FormShow ends it there; the window is still centred and shown.
         Guard::Guarded([this] { FormShow(); });
         centreOnScreen();
-        m_pendingOuterSize = outerSize();
-        m_frame = frameExtent();
+        m_outer.holdUntilFramed();
         // What the first frame does not show waits until it is drawn: the icon,
         // drawn for the window manager in several sizes, and the watch on the
         // note (its first look catches a change made in between).
@@ -163,7 +160,7 @@ void TMainForm::FormCloseQuery(bool &CanClose)
         CanClose = confirmCloseInEditMode() || m_closingFromSystem;
         // The user let the text go: so goes its draft.
         if (CanClose && !m_closingFromSystem)
-            m_drafts.settle();
+            m_note.settleDraft();
     }
     // The question speaks of the note only; the settings of the run are kept.
     if (CanClose)
@@ -228,7 +225,7 @@ void TMainForm::SetBtnClick()
         dialog->exec();
     }
     ApplyWindowSettings();
-    SetBoardMode(QLatin1Char('M'));
+    SetBoardMode(kDisplayMode);
 }
 
 void TMainForm::HelpBtnClick()
@@ -267,52 +264,7 @@ bool TMainForm::MainMemoKeyDown(int key)
 
 QSize TMainForm::minimumOuterSize()
 {
-    return {kMinimumOuterWidth, kMinimumOuterHeight};
-}
-
-QSize TMainForm::outerSize() const
-{
-    return size() + frameExtent();
-}
-
-QSize TMainForm::frameExtent() const
-{
-    const QMargins frame = windowFrame();
-    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
-}
-
-QMargins TMainForm::windowFrame() const
-{
-    if (const QWindow *window = windowHandle())
-        return window->frameMargins();
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
-void TMainForm::setOuterSize(const QSize &size)
-{
-    // Never larger than the screen's free area, as a window system keeps a
-    // window within the screen: a stored 100000 would otherwise cost a
-    // gigabyte and put the buttons out of reach. The stored size is untouched.
-    QSize client = size - frameExtent();
-    if (const QScreen *screen = this->screen()) {
-        client = WindowPlacement::FittingClientSize(size, screen->availableGeometry().size(), frameExtent(),
-                                                    devicePixelRatioF());
-    }
-    resize(client);
-    m_clientSizeSet = client;
-}
-
-bool TMainForm::showsStoredSizeCut() const
-{
-    return m_storedSizeCut && size() == m_clientSizeSet;
-}
-
-void TMainForm::keepMinimumOuterSize()
-{
-    setMinimumSize(minimumOuterSize() - frameExtent());
+    return kMinimumOuterSize;
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event)
@@ -338,21 +290,12 @@ bool TMainForm::event(QEvent *event)
 
 void TMainForm::adoptFrame()
 {
-    // A window manager draws its frame only after the window is mapped; the
-    // sizes the program keeps are outer sizes, so they follow the frame.
-    const QSize frame = frameExtent();
-    if (frame == m_frame)
-        return;
-    m_frame = frame;
-    keepMinimumOuterSize();
-    if (m_pendingOuterSize) {
-        setOuterSize(*std::exchange(m_pendingOuterSize, std::nullopt));
+    if (m_outer.adoptFrame())
         centreOnScreen();
-    }
 }
 
 void TMainForm::centreOnScreen()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        WindowPlacement::CentreWindow(this, screen->availableGeometry(), windowFrame());
+        WindowPlacement::CentreWindow(this, screen->availableGeometry(), m_outer.frame());
 }

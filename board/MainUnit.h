@@ -1,7 +1,8 @@
 #pragma once
 
-#include "board/DraftKeeper.h"
-#include "note/BoardFile.h"
+#include "board/BoardNote.h"
+#include "board/DraftFile.h"
+#include "board/WindowOuterSize.h"
 #include "platform/DateTimeText.h"
 #include "settings/Settings.h"
 
@@ -67,9 +68,19 @@ public:
     QAction *TimerMsg = nullptr;
     QLabel *PanelNoFile = nullptr;
 
+    // The one-character codes of the window's design.
+    static constexpr QChar kDisplayMode{u'M'};      // SetBoardMode
+    static constexpr QChar kEditMode{u'E'};         // SetBoardMode
+    static constexpr QChar kBoardLoaded{u'0'};      // LoadBoard: a note was loaded
+    static constexpr QChar kNoBoardFile{u'1'};      // LoadBoard: no board file
+    static constexpr QChar kCloseAfterNote{u'L'};   // StartAutoClose: a note was loaded
+    static constexpr QChar kCloseWithoutNote{u'S'}; // StartAutoClose: no note
+    static constexpr QChar kCountdownRunning{u'0'}; // CountdownStopped
+    static constexpr QChar kCountdownStopped{u'1'}; // CountdownStopped
+
     // Run-time state besides the settings.
     TDateTime CloseTime = 0;  // the countdown's deadline, date and time
-    QChar CountdownStopped;   // '1' once the countdown has been stopped
+    QChar CountdownStopped;   // kCountdownStopped once the countdown has been stopped
     QString DiaryPath;        // the companion diary program
     Settings SettingsAtStart; // as loaded and defaulted; a save writes what differs
 
@@ -93,9 +104,9 @@ public:
     void DiaryBtnClick();
 
     // Operations.
-    void SetBoardMode(QChar mode);   // 'M' display, 'E' edit
-    QChar LoadBoard();               // '0' a note was loaded, '1' no board file
-    void StartAutoClose(QChar kind); // 'L' a note was loaded, 'S' no note
+    void SetBoardMode(QChar mode);   // kDisplayMode, kEditMode
+    QChar LoadBoard();               // kBoardLoaded, kNoBoardFile
+    void StartAutoClose(QChar kind); // kCloseAfterNote, kCloseWithoutNote
     void FindDiaryProgram();
     void LoadSettings();
     void FillDefaultSettings();
@@ -105,11 +116,11 @@ public:
     /// Sizes as the user sees them: frame included where the window system
     /// draws one.
     static QSize minimumOuterSize();
-    QSize outerSize() const;
-    void setOuterSize(const QSize &size);
+    QSize outerSize() const { return m_outer.get(); }
+    void setOuterSize(const QSize &size) { m_outer.set(size); }
     /// True while the window shows the stored size cut down to fit the
     /// screen, and nobody has resized it since: that size is for showing only.
-    bool showsStoredSizeCut() const;
+    bool showsStoredSizeCut() const { return m_outer.showsStoredSizeCut(); }
 
     bool isEditMode() const;
 
@@ -140,7 +151,8 @@ public:
     /// until the user saves, and the draft until the text is saved or
     /// discarded.
     void restoreDraft(const DraftFile::Found &draft);
-    DraftKeeper &drafts() { return m_drafts; }
+    /// The note on the disk behind the memo.
+    BoardNote &note() { return m_note; }
 
 protected:
     bool event(QEvent *event) override;
@@ -156,49 +168,19 @@ private:
     void connectHandlers();
     void centreOnScreen();
     void showMenus(bool shown);
-    void forgetNote(BoardFile::Snapshot::Kind kind);
-    void adoptNote(BoardFile::Content content);
     void startWatchingBoard();
     void followBoardFile(bool written);
-    bool confirmOverwrite(const QString &text);
-    bool confirmChanges(int act, const BoardFile::Snapshot &expected);
-    bool stillAsAgreed(int act);
     void tellOfLosses();
-    bool askCloseCall();
-    void keepMinimumOuterSize();
     void adoptFrame();
-    /// What the window system's frame adds to the client size, asked of the
-    /// native window: on Wayland the title bar drawn by Qt itself comes after
-    /// the first show, and no move or resize tells the widget of it.
-    QSize frameExtent() const;
-    QMargins windowFrame() const;
     bool settledAtSessionEnd() const;
-    void writeDraft();
-    bool confirmOverwriteAfterDraft();
 
     bool m_shown = false;
     bool m_closingFromSystem = false;
-    DraftKeeper m_drafts;
+    BoardNote m_note;
+    WindowOuterSize m_outer;
     // The text the end of the session already dealt with (the user let it
     // go, or it went to a draft): a close with this text asks nothing.
     std::optional<QString> m_textSettledAtSessionEnd;
-    // Until the window system has drawn its frame, the outer size given at
-    // the first showing is kept, to be re-applied (and centred) around it.
-    std::optional<QSize> m_pendingOuterSize;
-    QSize m_frame;
-    // The client size the program last gave the window, and whether the
-    // stored size had to be cut down to fit the screen then.
-    QSize m_clientSizeSet;
-    bool m_storedSizeCut = false;
-    // The note as read from the file (its bytes, encoding and stamp), and
-    // what the file held then: a save over anything else asks first.
-    BoardFile::Content m_loaded;
-    BoardFile::Snapshot m_seen;
-    BoardFile::Snapshot m_agreed;         // what a save or delete under way may replace
-    std::optional<size_t> m_toldOfLosses; // the note last told of, by its hash
-    std::optional<QString> m_unshowable;  // why the file, changed while shown, cannot be shown
-    // The encoding the last save wrote: the note read back is read in it.
-    std::optional<BoardFile::Encoding> m_written;
     BoardWatcher *m_watcher = nullptr;
     // CloseTime on the monotonic clock: the deadline the countdown keeps.
     qint64 m_closeDeadlineMs = 0;
