@@ -3,17 +3,7 @@
 # removed on exit, with any X display a test starts in it (scripts/lib/xvfb.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
-
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-pass() {
-    echo "PASS: $*"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/check.sh"
 
 # Ends the test at once: what follows depends on this.
 abort() {
