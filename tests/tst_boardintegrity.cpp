@@ -9,6 +9,7 @@
 #include "platform/NoteriaError.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/TypeText.h"
 #include "support/UnknownRow.h"
 #include "support/WindowSave.h"
@@ -50,12 +51,6 @@ bool HasJapanese(const QString &text)
             return true;
     }
     return false;
-}
-
-QByteArray ReadBoard()
-{
-    QFile file(kBoard);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteInPlace(const QByteArray &bytes)

@@ -11,6 +11,7 @@
 #include "platform/SystemCloseSignals.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/ModalDialogs.h"
 #include "support/TypeText.h"
@@ -137,12 +138,6 @@ QByteArray RunChild(const QStringList &arguments)
     ready.close();
     QApplication::exec();
     return QStringLiteral("closed %1 boxes").arg(prompter.boxes().size()).toUtf8();
-}
-
-QByteArray ReadWhole(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
