@@ -171,7 +171,7 @@ QByteArray RunChild(const QStringList &arguments)
         prompter.answer(answer == QLatin1String("yes") ? Prompts::IDYES : Prompts::IDNO);
     TMainForm form;
     form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
+    ExitUnless(QTest::qWaitForWindowExposed(&form), "the board window was not shown");
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     if (arguments.value(0) == QLatin1String("save")) {
         TypeOver(form, QStringLiteral("新しいメモ"));

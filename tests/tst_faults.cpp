@@ -146,7 +146,7 @@ QByteArray FailedDiskChild(const QStringList &arguments)
     }
     TMainForm form;
     form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
+    ExitUnless(QTest::qWaitForWindowExposed(&form), "the board window was not shown");
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->selectAll();
     TypeNote(form.MainMemo, kTyped);
