@@ -847,6 +847,7 @@ void TestBoardIntegrity::twoWindowsSaveOneAfterTheOther()
     QCOMPARE(ReadBoard(), QStringLiteral("一つ目の窓").toUtf8());
 
     // The second finds the first one's note on disk: No keeps it.
+    m_board.prompter->answer(Prompts::IDNO);
     QTest::mouseClick(second.SaveBtn, Qt::LeftButton);
     QCOMPARE(OverwriteQuestions(*m_board.prompter).size(), 1);
     QCOMPARE(ReadBoard(), QStringLiteral("一つ目の窓").toUtf8());
@@ -988,6 +989,7 @@ void TestBoardIntegrity::lossyNoteToldOnceAndSaveAsks()
 
     // Edited, its save asks; No keeps the file and the text.
     AppendTyped(form, QStringLiteral("!"));
+    m_board.prompter->answer(Prompts::IDNO);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     const auto questions = OverwriteQuestions(*m_board.prompter);
     QCOMPARE(questions.size(), 1);

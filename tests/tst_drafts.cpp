@@ -279,6 +279,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         QVERIFY(form.isEditMode());
         QCOMPARE(MemoText(form.MainMemo), draftText);
         // Restored text is changed text: closing asks, and No keeps it.
+        m_board.prompter->answer(Prompts::IDNO);
         form.close();
         QCOMPARE(m_board.prompter->boxes().size(), 2);
         QCOMPARE(m_board.prompter->boxes().last().text, kCloseQuestion);
@@ -475,6 +476,8 @@ void TestDrafts::sessionEnd()
 
     // Then the quit that ends the session closes the window: asked once only.
     m_board.prompter->clear();
+    if (cancelled)
+        m_board.prompter->answer(Prompts::IDNO);
     form.close();
     if (cancelled) {
         // The log-out was cancelled: a later close asks again, and No keeps all.
@@ -658,6 +661,7 @@ void TestDrafts::restoredDraftOverAChangedNote()
              saved ? DraftFile::Found::None : DraftFile::Found::Draft);
     if (!saved) {
         QCOMPARE(MemoText(form.MainMemo), text);
+        m_board.prompter->answer(Prompts::IDNO);
         QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes.last().caption, QStringLiteral("上書き確認"));

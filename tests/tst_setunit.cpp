@@ -432,6 +432,7 @@ void TestSetUnit::tabOrderAndAccessKeys()
     QCOMPARE(QApplication::focusWidget(), dialog.EditWidth);
     // Each page has its own "(&D)": only the shown page's button answers.
     m_board.prompter->clear();
+    m_board.prompter->answer(Prompts::IDNO); // the window's size stays
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     QTRY_COMPARE(boxes(), QStringList{kAskSizeToo});
     showPage(0);
