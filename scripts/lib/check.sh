@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # PASS/FAIL lines, counted, for the try-it scripts and the desktop tests: a
-# script ends with end_checks (or reads $failures itself), which fails when
-# any check did.
+# script ends with end_checks (or reads $failures itself), which says how it
+# went and fails when any check did.
 failures=0
 
 pass() {
@@ -20,6 +20,9 @@ check() {   # check WHAT COMMAND...
 }
 
 end_checks() {
-    echo "failures: $failures"
-    [ "$failures" -eq 0 ]
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures check(s) failed" >&2
+        return 1
+    fi
+    echo "all checks passed"
 }

@@ -38,13 +38,6 @@ png_size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'
 }
 
-finish() {
-    if [ "$failures" -ne 0 ]; then
-        echo "$failures check(s) failed" >&2
-        exit 1
-    fi
-    echo "all checks passed"
-}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/noteria-desktop.XXXXXX")
 temp_dirs+=("$scratch")

@@ -33,4 +33,4 @@ if grep -q '^SKIP' "$scratch/placement.log"; then
     grep '^SKIP' -A2 "$scratch/placement.log" >&2
     fail "tst_placement skipped on xcb"
 fi
-finish
+end_checks
