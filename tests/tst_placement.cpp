@@ -213,6 +213,13 @@ void TestPlacement::boxesBeforeTheWindowOnThePrimaryScreen()
     else
         QFAIL(UnknownRow("kind", kind).constData());
     Prompts::Prompter::install(m_board.prompter.get());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // A known fault, kept visible: on X11, Qt 6.8 moves a box that has no
+    // owner back to the monitor under the pointer (at 640 x 480) after the
+    // box has centred itself on the primary one.
+    if (QGuiApplication::platformName() == u"xcb" && !kRight.contains(pointer))
+        QEXPECT_FAIL("", "Qt 6.8 on X11 moves the box to the monitor under the pointer", Abort);
+#endif
     QCOMPARE(shownOn, QStringLiteral("A-RIGHT"));
     QVERIFY2(kRight.contains(frame), FrameText(frame).constData());
     QVERIFY2(CentredIn(frame, kRight), FrameText(frame).constData());

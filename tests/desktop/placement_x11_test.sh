@@ -23,6 +23,8 @@ xrandr --setmonitor B-LEFT 1024/271x768/203+0+0 screen >/dev/null
 expect_equal "two monitors" 2 "$(xrandr --listmonitors | sed -n 's/^Monitors: //p')"
 
 if QT_QPA_PLATFORM=xcb "$test_program" >"$scratch/placement.log" 2>&1; then
+    # Known faults stay in sight.
+    grep -A1 '^XFAIL' "$scratch/placement.log" || true
     pass "tst_placement on xcb: $(grep -E '^Totals:' "$scratch/placement.log")"
 else
     cat "$scratch/placement.log" >&2
