@@ -7,13 +7,8 @@
 
 namespace {
 
-#ifdef _WIN32
-#define NOTERIA_SETTINGS_JA "HKEY_CURRENT_USER\\Software\\mivaro\\Noteria (レジストリ)"
-#define NOTERIA_SETTINGS_EN "HKEY_CURRENT_USER\\Software\\mivaro\\Noteria (registry)"
-#else
 #define NOTERIA_SETTINGS_JA "$XDG_CONFIG_HOME/mivaro/Noteria.conf (既定は ~/.config/mivaro/Noteria.conf)"
 #define NOTERIA_SETTINGS_EN "$XDG_CONFIG_HOME/mivaro/Noteria.conf (default ~/.config/mivaro/Noteria.conf)"
-#endif
 
 // The help text keeps its columns as printed.
 // clang-format off

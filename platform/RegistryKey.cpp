@@ -16,7 +16,6 @@ const QString kOrganization = QStringLiteral("mivaro");
 
 const QString kFlushFailure = QStringLiteral("レジストリに書き込めませんでした");
 
-#ifndef Q_OS_WIN
 /// The user's configuration folder, worked out as QSettings does but without
 /// one: a QSettings reads its files (the organisation's among them) as it is
 /// made, and any of them may be something a read waits on forever (a FIFO).
@@ -38,7 +37,6 @@ bool canBeCreated(const QFileInfo &file)
         folder = QFileInfo(folder.absolutePath());
     return folder.isWritable();
 }
-#endif
 
 } // namespace
 
@@ -50,16 +48,11 @@ RegistryKey::~RegistryKey() = default;
 
 QString RegistryKey::location() const
 {
-#ifdef Q_OS_WIN
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization, m_application).fileName();
-#else
     return configHome() + QLatin1Char('/') + kOrganization + QLatin1Char('/') + m_application + QLatin1String(".conf");
-#endif
 }
 
 bool RegistryKey::OpenKey(bool canCreate)
 {
-#ifndef Q_OS_WIN
     const QFileInfo file(location());
     const bool present = file.exists() || file.isSymLink();
     if (!canCreate && !(present && file.isFile() && file.isWritable()))
@@ -72,15 +65,9 @@ bool RegistryKey::OpenKey(bool canCreate)
     // the key is open for writing but every write fails, so the user is told.
     if (present && !file.isFile())
         return true;
-#endif
-#ifdef Q_OS_WIN
-    m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganization,
-                                             m_application);
-#else
     // The key's file alone, checked above: no fallbacks (the organisation's
     // file, the system's), which nothing of the program writes.
     m_settings = std::make_unique<QSettings>(file.filePath(), QSettings::IniFormat);
-#endif
     if (!canCreate && m_settings->status() == QSettings::AccessError) {
         m_settings.reset();
         return false;
@@ -116,23 +103,13 @@ void RegistryKey::WriteString(const QString &name, const QString &value)
 {
     if (!m_settings)
         throw NoteriaError(QStringLiteral("レジストリに '%1' を書き込めませんでした").arg(name));
-#ifdef Q_OS_WIN
-    m_settings->setValue(name, value);
-#else
     m_pending.append({name, value});
-#endif
 }
 
 void RegistryKey::FlushKey()
 {
     if (!m_settings)
         throw NoteriaError(kFlushFailure);
-#ifdef Q_OS_WIN
-    // One sync: one lock, one temporary file renamed over the old one.
-    m_settings->sync();
-    if (m_settings->status() == QSettings::AccessError)
-        throw NoteriaError(kFlushFailure);
-#else
     // Not through QSettings: Qt 6.4 puts a file whose last write failed (a
     // full disk) in place of the old one, and every save re-encodes values
     // that are not UTF-8. The writer checks the new file before it replaces
@@ -140,5 +117,4 @@ void RegistryKey::FlushKey()
     const SettingsFileWriter::Values pending = std::exchange(m_pending, {});
     if (!pending.isEmpty() && !SettingsFileWriter::Write(m_settings->fileName(), pending))
         throw NoteriaError(kFlushFailure);
-#endif
 }

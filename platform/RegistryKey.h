@@ -8,9 +8,8 @@
 
 class QSettings;
 
-/// One key of the per-user settings store ("mivaro" / `application`): on Linux
-/// the file $XDG_CONFIG_HOME/mivaro/<application>.conf, on Windows
-/// HKEY_CURRENT_USER\Software\mivaro\<application>. Lives for one load or save.
+/// One key of the per-user settings store ("mivaro" / `application`): the file
+/// $XDG_CONFIG_HOME/mivaro/<application>.conf. Lives for one load or save.
 class RegistryKey
 {
 public:
@@ -19,8 +18,8 @@ public:
 
     /// Opens the key for full access. A key that cannot be written is not
     /// opened; without `canCreate` neither is a missing one. With it, a missing
-    /// key counts as writable when the folder it would be made in is. On Linux
-    /// only the key's own file is read, and only a regular file: with anything
+    /// key counts as writable when the folder it would be made in is. Only
+    /// the key's own file is read, and only a regular file: with anything
     /// else in its place the key reads as empty, and is not opened without
     /// `canCreate` (with it, every write fails). Never throws.
     bool OpenKey(bool canCreate);
@@ -40,7 +39,7 @@ public:
     /// go; throws NoteriaError when it could not be written.
     void FlushKey();
 
-    /// Where the key lives (the file on Linux).
+    /// Where the key lives: its file.
     QString location() const;
 
 private:

@@ -1,7 +1,5 @@
 #include "platform/SystemCloseSignals.h"
 
-#ifdef Q_OS_UNIX
-
 #include <QSocketNotifier>
 
 #include <array>
@@ -73,17 +71,3 @@ void SystemCloseSignals::drain()
     if (m_closeRequested)
         m_closeRequested();
 }
-
-#else
-
-// Elsewhere a close from the system arrives as the window system's own close.
-SystemCloseSignals::SystemCloseSignals(std::function<void()> closeRequested, QObject *parent)
-    : QObject(parent)
-    , m_closeRequested(std::move(closeRequested))
-{}
-
-SystemCloseSignals::~SystemCloseSignals() = default;
-
-void SystemCloseSignals::drain() {}
-
-#endif

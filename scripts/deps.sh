@@ -76,9 +76,9 @@ if [ -n "$tests" ]; then
         # desktop-file-validate, appstreamcli, the package linter, man (with
         # the Japanese locale the tests also run the program under).
         "the desktop checks|desktop-file-utils appstream lintian man-db locales"
-        # An X server, an accessibility bus and its listener, a Wayland
-        # compositor with a screenshot tool.
-        "the displays of the desktop checks|xvfb xauth dbus at-spi2-core python3-pyatspi sway swaybg grim"
+        # An X server and xrandr to lay out its monitors, an accessibility
+        # bus and its listener, a Wayland compositor with a screenshot tool.
+        "the displays of the desktop checks|xvfb xauth x11-xserver-utils dbus at-spi2-core python3-pyatspi sway swaybg grim"
         # Symbol fonts (URW), which the font dialog must not offer, and
         # DejaVu Sans, which it must; qt6ct's proxy style for the settings
         # dialog's tabs; shellcheck for the shell scripts.

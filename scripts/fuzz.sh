@@ -13,7 +13,13 @@ build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 seconds=${1:-30}
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(boardfile inttext colortext datetimetext settings)
+if [ ${#harnesses[@]} -eq 0 ]; then
+    # Every harness: a file fuzz/fuzz_<name>.cpp, as fuzz/CMakeLists.txt finds them.
+    for source in "$root"/fuzz/fuzz_*.cpp; do
+        name=${source##*/fuzz_}
+        harnesses+=("${name%.cpp}")
+    done
+fi
 
 "$root/scripts/deps.sh" --sanitizers
 cd "$root"

@@ -34,9 +34,7 @@ cleanup() {
 trap cleanup EXIT
 [ -n "$keep" ] && mkdir -p "$keep"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
+source "$here/lib/check.sh"
 
 # sway refuses to run as root: as root it runs as nobody, and root (the
 # program and grim) still reaches its socket.
@@ -139,8 +137,4 @@ run_case scale2-note 2 note
 run_case scale2-no-note 2 none
 run_case scale1-note 1 note
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+end_checks

@@ -2,6 +2,7 @@
 #include "note/BoardFileNotice.h"
 #include "note/CharsetConverter.h"
 #include "platform/NoteriaError.h"
+#include "support/FileBytes.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -16,14 +17,6 @@ Q_DECLARE_METATYPE(BoardFile::Encoding)
 namespace {
 
 const QString kName = QStringLiteral("board.txt");
-
-QByteArray Fixture(const char *name)
-{
-    QFile file(QStringLiteral(NOTERIA_FIXTURES "/boardcodec/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture %s missing", name);
-    return file.readAll();
-}
 
 QByteArray Utf16(const QString &text, Encoding order)
 {

@@ -7,6 +7,7 @@
 #include "note/BoardFile.h"
 #include "note/EncodingRecord.h"
 #include "support/BoardWindowFixture.h"
+#include "support/FileBytes.h"
 #include "support/TypeText.h"
 
 #include <QFile>
@@ -23,20 +24,6 @@ const QString kBoard = QStringLiteral("board.txt");
 const QString kSwitchCaption = QStringLiteral("文字コード変更確認");
 const QString kCloseCallCaption = QStringLiteral("文字コード確認");
 constexpr unsigned kAskNoDefault = Prompts::MB_YESNO | Prompts::MB_ICONQUESTION | Prompts::MB_DEFBUTTON2;
-
-QByteArray ReadBoard()
-{
-    QFile file(kBoard);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray Fixture(const char *name)
-{
-    QFile file(QStringLiteral(NOTERIA_FIXTURES "/boardcodec/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture %s missing", name);
-    return file.readAll();
-}
 
 QList<ScriptedPrompter::Box> SwitchQuestions(const ScriptedPrompter &prompter)
 {

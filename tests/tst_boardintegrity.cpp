@@ -9,6 +9,7 @@
 #include "platform/NoteriaError.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/TypeText.h"
 #include "support/UnknownRow.h"
 #include "support/WindowSave.h"
@@ -50,12 +51,6 @@ bool HasJapanese(const QString &text)
             return true;
     }
     return false;
-}
-
-QByteArray ReadBoard()
-{
-    QFile file(kBoard);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteInPlace(const QByteArray &bytes)
@@ -176,7 +171,7 @@ QByteArray RunChild(const QStringList &arguments)
         prompter.answer(answer == QLatin1String("yes") ? Prompts::IDYES : Prompts::IDNO);
     TMainForm form;
     form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
+    ExitUnless(QTest::qWaitForWindowExposed(&form), "the board window was not shown");
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     if (arguments.value(0) == QLatin1String("save")) {
         TypeOver(form, QStringLiteral("新しいメモ"));
@@ -852,6 +847,7 @@ void TestBoardIntegrity::twoWindowsSaveOneAfterTheOther()
     QCOMPARE(ReadBoard(), QStringLiteral("一つ目の窓").toUtf8());
 
     // The second finds the first one's note on disk: No keeps it.
+    m_board.prompter->answer(Prompts::IDNO);
     QTest::mouseClick(second.SaveBtn, Qt::LeftButton);
     QCOMPARE(OverwriteQuestions(*m_board.prompter).size(), 1);
     QCOMPARE(ReadBoard(), QStringLiteral("一つ目の窓").toUtf8());
@@ -993,6 +989,7 @@ void TestBoardIntegrity::lossyNoteToldOnceAndSaveAsks()
 
     // Edited, its save asks; No keeps the file and the text.
     AppendTyped(form, QStringLiteral("!"));
+    m_board.prompter->answer(Prompts::IDNO);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     const auto questions = OverwriteQuestions(*m_board.prompter);
     QCOMPARE(questions.size(), 1);

@@ -422,6 +422,8 @@ void TestBoardModes::accessKeys()
     QString dialog;
     if (outcome.startsWith(QLatin1Char('T')))
         RejectNextModal(&dialog);
+    if (outcome == QLatin1String("asked"))
+        m_board.prompter->answer(Prompts::IDNO); // the delete's question: the note stays
     // A button's access key clicks it the way a mouse would, a moment later.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
 

@@ -281,7 +281,8 @@ QWidget *TestCaptions::show(const QString &scene)
     if (scene == u"about box") {
         m_about = std::make_unique<THelpForm>(&form);
         m_about->show();
-        (void)QTest::qWaitForWindowExposed(m_about.get());
+        if (!QTest::qWaitForWindowExposed(m_about.get()))
+            QTest::qFail("the about box was not shown", __FILE__, __LINE__);
         return m_about.get();
     }
     const int page = scene == u"settings dialog" || scene == u"settings, auto-close page" ? 0
@@ -293,7 +294,8 @@ QWidget *TestCaptions::show(const QString &scene)
     m_settings = std::make_unique<TSetForm>(&form);
     m_settings->PageControl1->setCurrentIndex(page);
     m_settings->show();
-    (void)QTest::qWaitForWindowExposed(m_settings.get());
+    if (!QTest::qWaitForWindowExposed(m_settings.get()))
+        QTest::qFail("the settings dialog was not shown", __FILE__, __LINE__);
     return m_settings.get();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/SystemCloseSignals.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/ModalDialogs.h"
 #include "support/TypeText.h"
@@ -137,12 +138,6 @@ QByteArray RunChild(const QStringList &arguments)
     ready.close();
     QApplication::exec();
     return QStringLiteral("closed %1 boxes").arg(prompter.boxes().size()).toUtf8();
-}
-
-QByteArray ReadWhole(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -284,6 +279,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         QVERIFY(form.isEditMode());
         QCOMPARE(MemoText(form.MainMemo), draftText);
         // Restored text is changed text: closing asks, and No keeps it.
+        m_board.prompter->answer(Prompts::IDNO);
         form.close();
         QCOMPARE(m_board.prompter->boxes().size(), 2);
         QCOMPARE(m_board.prompter->boxes().last().text, kCloseQuestion);
@@ -480,6 +476,8 @@ void TestDrafts::sessionEnd()
 
     // Then the quit that ends the session closes the window: asked once only.
     m_board.prompter->clear();
+    if (cancelled)
+        m_board.prompter->answer(Prompts::IDNO);
     form.close();
     if (cancelled) {
         // The log-out was cancelled: a later close asks again, and No keeps all.
@@ -663,6 +661,7 @@ void TestDrafts::restoredDraftOverAChangedNote()
              saved ? DraftFile::Found::None : DraftFile::Found::Draft);
     if (!saved) {
         QCOMPARE(MemoText(form.MainMemo), text);
+        m_board.prompter->answer(Prompts::IDNO);
         QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes.last().caption, QStringLiteral("上書き確認"));

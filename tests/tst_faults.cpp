@@ -8,6 +8,7 @@
 #include "platform/NoteriaError.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/TypeText.h"
 #include "support/UnknownRow.h"
 #include "support/Watchdog.h"
@@ -120,24 +121,12 @@ void TypeNote(QWidget *memo, const QString &text)
     }
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct stat StatOf(const QString &path)
 {
     struct stat st
     {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st;
-}
-
-QByteArray ReadBoard()
-{
-    QFile file(kBoard);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QString kTyped = QStringLiteral("新しいメモ、ディスクに入りきらない\n").repeated(40);
@@ -157,7 +146,7 @@ QByteArray FailedDiskChild(const QStringList &arguments)
     }
     TMainForm form;
     form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
+    ExitUnless(QTest::qWaitForWindowExposed(&form), "the board window was not shown");
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->selectAll();
     TypeNote(form.MainMemo, kTyped);
@@ -294,7 +283,7 @@ void TestFaults::killedWhileSavingLeavesOldOrNewNote()
             // Killed while the file was written: the copy holds the old note
             // whole, and is what the user puts back.
             QCOMPARE(copyNames.size(), 1);
-            const QByteArray copy = ReadAll(copies.filePath(copyNames.first()));
+            const QByteArray copy = ReadWhole(copies.filePath(copyNames.first()));
             QVERIFY2(copy == firstBytes || copy == secondBytes,
                      qPrintable(QStringLiteral("round %1: the copy holds %2 bytes that are neither note")
                                     .arg(round)

@@ -157,11 +157,13 @@ void TestInputMethod::composition()
             QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
         else if (verb == QLatin1String("discard"))
             QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
-        else if (verb == QLatin1String("delete"))
+        else if (verb == QLatin1String("delete")) {
+            m_board.prompter->answer(Prompts::IDNO);
             QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
-        else if (verb == QLatin1String("close"))
+        } else if (verb == QLatin1String("close")) {
+            m_board.prompter->answer(Prompts::IDNO);
             form.close();
-        else
+        } else
             QFAIL(UnknownRow("step", step).constData());
     }
 

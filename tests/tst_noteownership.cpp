@@ -10,6 +10,7 @@
 #include "platform/NoteriaError.h"
 #include "support/BoardWindowFixture.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/TypeText.h"
 #include "support/UnknownRow.h"
 
@@ -80,12 +81,6 @@ struct stat StatOf(const char *path)
     {};
     ::stat(path, &st);
     return st;
-}
-
-QByteArray ReadBoard()
-{
-    QFile file(kBoard);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 /// What one save through BoardFile left, as the test checks it.

@@ -93,7 +93,7 @@ void TestPlacement::initTestCase()
     if (!kRight.contains(probe.frameGeometry()))
         QSKIP(
             "this offscreen platform does not keep a window placed on a second screen as it is "
-            "shown; scripts/try/try-window-x11.sh checks the placement on a real X server");
+            "shown; the desktop check desktop_placement_x11 runs these tests on a real X server");
 }
 
 void TestPlacement::init()
@@ -213,23 +213,34 @@ void TestPlacement::boxesBeforeTheWindowOnThePrimaryScreen()
     else
         QFAIL(UnknownRow("kind", kind).constData());
     Prompts::Prompter::install(m_board.prompter.get());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // A known fault, kept visible: on X11, Qt 6.8 moves a box that has no
+    // owner back to the monitor under the pointer (at 640 x 480) after the
+    // box has centred itself on the primary one.
+    if (QGuiApplication::platformName() == u"xcb" && !kRight.contains(pointer))
+        QEXPECT_FAIL("", "Qt 6.8 on X11 moves the box to the monitor under the pointer", Abort);
+#endif
     QCOMPARE(shownOn, QStringLiteral("A-RIGHT"));
     QVERIFY2(kRight.contains(frame), FrameText(frame).constData());
     QVERIFY2(CentredIn(frame, kRight), FrameText(frame).constData());
 }
 
 // Two monitors as the offscreen platform makes them: screens are added in the
-// order of their names, and the first is the primary.
+// order of their names, and the first is the primary. On the xcb platform the
+// X server's own monitors are used (tests/desktop/placement_x11_test.sh makes
+// the same two).
 int main(int argc, char *argv[])
 {
     QTemporaryFile config;
-    if (!config.open())
-        return 1;
-    config.write(R"({"windowFrameMargins": true, "screens": [
-        {"name": "A-RIGHT", "x": 1024, "y": 0, "width": 1024, "height": 768},
-        {"name": "B-LEFT", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
-    config.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb") {
+        if (!config.open())
+            return 1;
+        config.write(R"({"windowFrameMargins": true, "screens": [
+            {"name": "A-RIGHT", "x": 1024, "y": 0, "width": 1024, "height": 768},
+            {"name": "B-LEFT", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
+        config.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    }
     QApplication app(argc, argv);
     TestPlacement test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -91,7 +91,7 @@ QByteArray WindowChild(bool companion = false)
     {
         TMainForm form;
         form.show();
-        (void)QTest::qWaitForWindowExposed(&form);
+        ExitUnless(QTest::qWaitForWindowExposed(&form), "the board window was not shown");
         seen << form.FontSize << form.SystemSet << QString::number(form.CloseShortTime);
         form.close();
         seen << (form.isVisible() ? QStringLiteral("still open") : QStringLiteral("closed"));
@@ -178,7 +178,7 @@ QByteArray FullDiskChild(const QStringList &arguments)
     {
         TMainForm form;
         form.show();
-        (void)QTest::qWaitForWindowExposed(&form);
+        ExitUnless(QTest::qWaitForWindowExposed(&form), "the board window was not shown");
         static_cast<Settings &>(form) = Variant(0);
         // A name QSettings itself has to write (quoted): its own writing is checked too.
         form.FontName = arguments.value(0);

@@ -182,7 +182,7 @@ QByteArray SecondInstance()
     {
         TMainForm form;
         form.show();
-        (void)QTest::qWaitForWindowExposed(&form);
+        ExitUnless(QTest::qWaitForWindowExposed(&form), "the board window was not shown");
         changeInDialog(form, [](TSetForm *dialog) { dialog->CheckBoxTimer->click(); });
         if (form.SystemSet != QLatin1String("T"))
             return "the dialog did not change SystemSet";

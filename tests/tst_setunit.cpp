@@ -89,7 +89,7 @@ QByteArray FontDialogChild()
     form.show();
     TSetForm dialog(&form);
     dialog.show();
-    (void)QTest::qWaitForWindowExposed(&dialog);
+    ExitUnless(QTest::qWaitForWindowExposed(&dialog), "the settings dialog was not shown");
     dialog.PageControl1->setCurrentWidget(dialog.TabSheet2);
     const QString shown = QFontInfo(dialog.PanelPrewiew->font()).family();
     QStringList reply{u"shown="_s + shown,
@@ -216,7 +216,8 @@ TMainForm &TestSetUnit::showForm(const QByteArray &settings)
     if (!settings.isEmpty())
         m_board.folder->writeSettingsFile("[General]\n" + settings);
     // The offscreen platform has no window manager to activate a new window.
-    (void)m_board.showActive();
+    if (!m_board.showActive())
+        QTest::qFail("the board window did not become active", __FILE__, __LINE__);
     // A size of its own, as if the user had dragged the frame: the dialog shows
     // the window's size, not the stored one.
     m_board.form->setOuterSize(QSize(640, 300));
@@ -228,7 +229,8 @@ TSetForm &TestSetUnit::openDialog()
     m_dialog = std::make_unique<TSetForm>(m_board.form.get());
     m_dialog->show();
     m_dialog->activateWindow();
-    (void)QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == m_dialog->windowHandle(); });
+    if (!QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == m_dialog->windowHandle(); }))
+        QTest::qFail("the settings dialog did not take the focus", __FILE__, __LINE__);
     return *m_dialog;
 }
 
@@ -430,6 +432,7 @@ void TestSetUnit::tabOrderAndAccessKeys()
     QCOMPARE(QApplication::focusWidget(), dialog.EditWidth);
     // Each page has its own "(&D)": only the shown page's button answers.
     m_board.prompter->clear();
+    m_board.prompter->answer(Prompts::IDNO); // the window's size stays
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     QTRY_COMPARE(boxes(), QStringList{kAskSizeToo});
     showPage(0);

@@ -28,14 +28,14 @@ stop_started() {
     temp_dirs=()
 }
 
-# start_xvfb WORK_FOLDER WIDTHxHEIGHT: starts Xvfb on a display number it picks
-# itself (never one already in use), waits until it is ready and exports
-# DISPLAY. Its PID goes into `pids` and into XVFB_PID, for a caller that ends
-# the server itself.
+# start_xvfb WORK_FOLDER WIDTHxHEIGHT [XVFB_OPTION...]: starts Xvfb on a display
+# number it picks itself (never one already in use), waits until it is ready
+# and exports DISPLAY. Its PID goes into `pids` and into XVFB_PID, for a caller
+# that ends the server itself.
 start_xvfb() {
     local work=$1 size=$2
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "${@:3}" 3>"$work/display" 2>/dev/null &
     XVFB_PID=$!
     pids+=("$XVFB_PID")
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done

@@ -132,8 +132,4 @@ check "it ends normally (status 0)" test "$status" -eq 0
 check "the settings were saved" grep -q '^CloseShortTime=' "$run/config/mivaro/Noteria.conf"
 check "the note is untouched" test "$(cat "$run/board.txt")" = note
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+end_checks

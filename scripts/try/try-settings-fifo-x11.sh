@@ -8,6 +8,7 @@
 #   scripts/try/try-settings-fifo-x11.sh [path/to/noteria] [output folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/check.sh"
 noteria=$(realpath "${1:-$root/build/debug/app/noteria}")
 out=${2:-${TMPDIR:-/tmp}/noteria-settings-fifo-try}
 "$root/scripts/deps.sh" xvfb openbox xdotool imagemagick
@@ -16,9 +17,6 @@ mkdir -p "$out"
 source "$root/scripts/lib/xvfb.sh"
 trap stop_started EXIT
 start_desktop 1280x800
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # run NAME SLOT KIND: SLOT under the configuration folder is a FIFO (fifo)
 # or a link to /dev/zero (device).
@@ -63,8 +61,8 @@ run() {
     device) [ -L "$home/.config/$slot" ] && kept=yes ;;
     esac
     [ "$kept" = yes ] || { fail "$name: $slot was replaced"; return; }
-    printf 'PASS: %s: window after %.2f s, ended by %s, %s kept\n' "$name" \
-        "$(awk "BEGIN { print $shown - $started }")" "$ended" "$slot"
+    pass "$(printf '%s: window after %.2f s, ended by %s, %s kept' "$name" \
+        "$(awk "BEGIN { print $shown - $started }")" "$ended" "$slot")"
 }
 
 run organisation-fifo mivaro.conf fifo
@@ -73,4 +71,4 @@ run settings-device mivaro/Noteria.conf device
 run lock-fifo mivaro/Noteria.conf.lock fifo
 run companion-fifo mivaro/Hibikore.conf fifo
 echo "screenshots and logs in $out"
-[ "$failures" -eq 0 ]
+end_checks

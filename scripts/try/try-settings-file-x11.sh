@@ -13,6 +13,7 @@
 #     SystemSet, values missing): the bad and missing values are mended.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/check.sh"
 noteria=$(realpath "${1:-$root/build/debug/app/noteria}")
 out=${2:-${TMPDIR:-/tmp}/noteria-settings-file-try}
 "$root/scripts/deps.sh" xvfb openbox xdotool
@@ -86,7 +87,6 @@ dl3=0
 tl1=0
 tl2=0'
 
-failures=0
 # run NAME SEED EXPECTED: one run in a fresh home whose settings file holds
 # SEED (none when empty); the file afterwards must be EXPECTED.
 run() {
@@ -104,17 +104,15 @@ run() {
     xdotool windowactivate --sync "$window" key Escape
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then
-        echo "FAIL: $name: the window did not close on Esc" >&2
-        failures=$((failures + 1))
+        fail "$name: the window did not close on Esc"
         return
     fi
     cp "$file" "$out/$name.conf"
     if cmp -s "$file" <(printf '%s\n' "$expected"); then
-        echo "PASS: $name: $(wc -c <"$file") bytes as expected"
+        pass "$name: $(wc -c <"$file") bytes as expected"
     else
-        echo "FAIL: $name: the settings file differs" >&2
+        fail "$name: the settings file differs"
         diff <(printf '%s\n' "$expected") "$file" >&2 || true
-        failures=$((failures + 1))
     fi
 }
 
@@ -122,4 +120,4 @@ run first-run "" "$defaults"
 run complete "$known" "$known"
 run damaged "$damaged" "$mended"
 echo "settings files kept in $out"
-[ "$failures" -eq 0 ]
+end_checks

@@ -52,4 +52,4 @@ if [ -n "$countdown" ]; then
         && pass "the names count down" || fail "names: $(printf '%s\n' "$countdown" | cut -f3)"
 fi
 
-finish
+end_checks

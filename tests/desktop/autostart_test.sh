@@ -123,4 +123,4 @@ bash "$script" disable >/dev/null && pass "disable twice" || fail "disable witho
 [ -f "$HOME/.config/autostart/noteria.desktop" ] && pass "default config folder" \
     || fail "no entry in $HOME/.config/autostart"
 
-finish
+end_checks

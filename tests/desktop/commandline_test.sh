@@ -42,4 +42,4 @@ fi
 grep -q '^WindowWidth=' "$settings" && pass "other arguments: settings saved on close" \
     || fail "other arguments: the window did not run: $(cat "$settings")"
 
-finish
+end_checks

@@ -3,17 +3,7 @@
 # removed on exit, with any X display a test starts in it (scripts/lib/xvfb.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
-
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-pass() {
-    echo "PASS: $*"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/check.sh"
 
 # Ends the test at once: what follows depends on this.
 abort() {
@@ -48,13 +38,6 @@ png_size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'
 }
 
-finish() {
-    if [ "$failures" -ne 0 ]; then
-        echo "$failures check(s) failed" >&2
-        exit 1
-    fi
-    echo "all checks passed"
-}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/noteria-desktop.XXXXXX")
 temp_dirs+=("$scratch")

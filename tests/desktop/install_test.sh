@@ -60,4 +60,4 @@ else
     fail "no metainfo in $prefix/share/metainfo"
 fi
 
-finish
+end_checks

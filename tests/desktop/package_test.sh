@@ -115,4 +115,4 @@ lintian --info --display-info --pedantic --fail-on error,warning "$deb" >"$scrat
 grep -E '^[EWIPX]: ' "$scratch/lintian.log" || echo "lintian: no tags"
 [ "$status" -eq 0 ] && pass "lintian: no error, no warning" || fail "lintian: $(grep -E '^[EW]: ' "$scratch/lintian.log")"
 
-finish
+end_checks

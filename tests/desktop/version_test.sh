@@ -52,4 +52,4 @@ for page in noteria.1 ja/noteria.1; do
         || fail "man/$page does not name ノテリア $version"
 done
 
-finish
+end_checks

@@ -42,7 +42,8 @@ TMainForm &BoardWindowFixture::show()
 TMainForm &BoardWindowFixture::showExposed()
 {
     show();
-    (void)QTest::qWaitForWindowExposed(form.get());
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        QTest::qFail("the board window was not shown", __FILE__, __LINE__);
     return *form;
 }
 

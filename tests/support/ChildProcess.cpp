@@ -36,6 +36,15 @@ void WriteReply(const QByteArray &reply)
     WriteAll(STDOUT_FILENO, reply);
 }
 
+void ExitUnless(bool held, const char *what)
+{
+    if (held)
+        return;
+    std::fprintf(stderr, "child: %s\n", what);
+    std::fflush(stderr);
+    ::_exit(2);
+}
+
 void StartTestChild(QProcess &process, const QStringList &arguments)
 {
     // What the child says for people goes to the test's own log.

@@ -40,6 +40,11 @@ ChildOutcome WaitForTestChild(QProcess &process, int timeoutMs = 30000);
 /// Writes `reply` whole to standard output (a child's answer).
 void WriteReply(const QByteArray &reply);
 
+/// In a child: ends it at once with status 2 when `held` is false, saying
+/// `what` on standard error, so that the parent fails on the step the child
+/// could not take instead of on what came of it later.
+void ExitUnless(bool held, const char *what);
+
 /// A forked child process that runs `work` until it is killed. Only for work
 /// that is plain file input and output: nothing there may wait for a thread
 /// of the parent. `work` calls the given function once it is under way.

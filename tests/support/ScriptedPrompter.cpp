@@ -5,6 +5,21 @@
 
 #include <QTest>
 
+namespace {
+
+/// A question the test did not expect: fails the running test function, or,
+/// in a child process that runs no test, ends it so that its parent fails.
+void FailUnscripted(const QString &caption, const QString &text)
+{
+    const QByteArray message = "unscripted question: " + caption.toUtf8() + ": " + text.toUtf8();
+    if (QTest::currentTestFunction())
+        QTest::qFail(message.constData(), __FILE__, __LINE__);
+    else
+        qFatal("%s", message.constData());
+}
+
+} // namespace
+
 ScriptedPrompter::ScriptedPrompter()
 {
     Prompts::Prompter::install(this);
@@ -27,7 +42,11 @@ int ScriptedPrompter::messageBox(const QString &text, const QString &caption, un
     m_boxes.append({Box::Message, text, caption, flags});
     if ((flags & 0x0F) != Prompts::MB_YESNO)
         return Prompts::IDOK;
-    const int answer = m_answers.isEmpty() ? Prompts::IDNO : m_answers.takeFirst();
+    if (m_answers.isEmpty()) {
+        FailUnscripted(caption, text);
+        return Prompts::IDNO;
+    }
+    const int answer = m_answers.takeFirst();
     // Only a box that Esc leaves unanswered can be left so.
     if (answer == Prompts::IDCANCEL && !(flags & Prompts::MB_ESCAPECANCELS))
         QTest::qFail("IDCANCEL answers only a box with MB_ESCAPECANCELS", __FILE__, __LINE__);

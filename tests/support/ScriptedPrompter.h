@@ -22,8 +22,8 @@ public:
     ~ScriptedPrompter() override;
 
     /// Queues the answer to the next question box (IDYES, IDNO, or IDCANCEL
-    /// for a box that Esc leaves; anything else fails the test); without one a
-    /// question is answered IDNO.
+    /// for a box that Esc leaves; anything else fails the test). A question
+    /// with no answer queued fails the test (it is then answered IDNO).
     void answer(int result);
 
     int messageBox(const QString &text, const QString &caption, unsigned flags) override;
