@@ -112,6 +112,10 @@ check_frame() {
     local what=$1 frame=$2 scale=$3 note=$4
     local left top width height holes dark
     read -r left top width height holes dark < <(python3 "$here/wayland_frame.py" "$frame")
+    if [ "$left" = none ]; then
+        fail "$what: no window in the screenshot"
+        return
+    fi
     echo "$what: window at $((left / scale)),$((top / scale)), outer size $((width / scale)) x $((height / scale)) (logical pixels)"
     # The default size is the outer size: the title bar Qt draws is inside it.
     if [ "$((width / scale))x$((height / scale))" = 515x220 ]; then
