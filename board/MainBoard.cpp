@@ -11,6 +11,7 @@
 #include "platform/Composition.h"
 #include "platform/NoteriaError.h"
 #include "platform/Prompter.h"
+#include "settings/SettingDefaults.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -90,8 +91,8 @@ void TMainForm::SetBoardMode(QChar mode)
         }
         PanelTool->hide();
         PanelBtn->show();
-        MainMemo->setColor(colorOr(BackColor, clBtnFace));
-        MainMemo->setFontColor(colorOr(FontColor, clWindowText));
+        MainMemo->setColor(colorOr(BackColor, SettingDefaults::Color(&Settings::BackColor)));
+        MainMemo->setFontColor(colorOr(FontColor, SettingDefaults::Color(&Settings::FontColor)));
         MainMemo->setReadOnly(true);
         if (m_watcher)
             m_watcher->setLooking(true);

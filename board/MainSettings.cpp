@@ -3,6 +3,7 @@
 
 #include "board/BoardMemo.h"
 #include "platform/IntText.h"
+#include "settings/SettingDefaults.h"
 #include "settings/SettingsStore.h"
 
 void TMainForm::LoadSettings()
@@ -31,9 +32,10 @@ void TMainForm::ApplyWindowSettings()
     QFont font = MainMemo->font();
     if (!FontName.isEmpty())
         font.setFamily(FontName);
-    const int points = IntText::StrToIntDef(FontSize, 12);
-    // Qt cannot draw a size below one point; such a stored size keeps 12.
-    font.setPointSize(points > 0 ? points : 12);
+    constexpr int kDefaultPoints = SettingDefaults::Number(&Settings::FontSize);
+    const int points = IntText::StrToIntDef(FontSize, kDefaultPoints);
+    // Qt cannot draw a size below one point; such a stored size keeps the default.
+    font.setPointSize(points > 0 ? points : kDefaultPoints);
     MainMemo->setFont(font);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/WindowPlacement.h"
 #include "settings/PreviewPanel.h"
 #include "settings/RadioGroup.h"
+#include "settings/SettingDefaults.h"
 #include "settings/TypingLimit.h"
 
 #include <QApplication>
@@ -160,9 +161,11 @@ void TSetForm::FormShow()
 
 void TSetForm::BitBtn1Click()
 {
-    MainForm->CloseLongTimeM = quint16(IntText::StrToIntDef(EditMin->text(), 1));
-    MainForm->CloseLongTimeS = quint16(IntText::StrToIntDef(EditSec->text(), 30));
-    MainForm->CloseShortTime = quint16(std::max(IntText::StrToIntDef(EditShort->text(), 10), 5));
+    using SettingDefaults::Number;
+    MainForm->CloseLongTimeM = quint16(IntText::StrToIntDef(EditMin->text(), Number(&Settings::CloseLongTimeM)));
+    MainForm->CloseLongTimeS = quint16(IntText::StrToIntDef(EditSec->text(), Number(&Settings::CloseLongTimeS)));
+    MainForm->CloseShortTime = quint16(
+        std::max(IntText::StrToIntDef(EditShort->text(), Number(&Settings::CloseShortTime)), 5));
 
     // Only the first character is the timer's flag; whatever follows stays.
     const QChar timerFlag = CheckBoxTimer->isChecked() ? u'F' : u'T';
@@ -311,17 +314,17 @@ bool TSetForm::eventFilter(QObject *watched, QEvent *event)
 
 void TSetForm::DefBtnTimerClick()
 {
-    SetEditText(EditMin, u"1"_s);
-    SetEditText(EditSec, u"30"_s);
-    SetEditText(EditShort, u"10"_s);
+    SetEditText(EditMin, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseLongTimeM)));
+    SetEditText(EditSec, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseLongTimeS)));
+    SetEditText(EditShort, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseShortTime)));
 }
 
 void TSetForm::DefBtnColorClick()
 {
-    PanelPrewiew->setColor(clBtnFace);
-    PanelPrewiew->setFontColor(clWindowText);
-    setPointSize(PanelPrewiew, 12);
-    setFace(PanelPrewiew, QString::fromUtf16(kDesignFace));
+    PanelPrewiew->setColor(SettingDefaults::Color(&Settings::BackColor));
+    PanelPrewiew->setFontColor(SettingDefaults::Color(&Settings::FontColor));
+    setPointSize(PanelPrewiew, SettingDefaults::Number(&Settings::FontSize));
+    setFace(PanelPrewiew, QString::fromUtf8(SettingDefaults::Text(&Settings::FontName)));
     if (Prompts::MessageBox(kAskSizeToo, kBackToDefaults, Prompts::MB_YESNO | Prompts::MB_ICONQUESTION)
         == Prompts::IDYES) {
         SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));

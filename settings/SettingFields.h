@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Fonts.h"
 #include "settings/Settings.h"
 
 #include <QString>
@@ -43,7 +44,7 @@ struct SettingField
 /// the defaults all walk this list.
 inline constexpr std::array<SettingField, 17> kSettingFields{{
     {"FontSize", &Settings::FontSize, SettingKind::IntegerText, "12"},
-    {"FontName", &Settings::FontName, SettingKind::Text, "ＭＳ Ｐゴシック"},
+    {"FontName", &Settings::FontName, SettingKind::Text, kDesignFace},
     {"FontColor", &Settings::FontColor, SettingKind::ColorText, "clWindowText"},
     {"BackColor", &Settings::BackColor, SettingKind::ColorText, "clBtnFace"},
     {"WindowWidth", &Settings::WindowWidth, SettingKind::IntegerText, nullptr},

@@ -5,6 +5,7 @@
 #include "platform/NoteriaError.h"
 #include "platform/Prompter.h"
 #include "platform/RegistryKey.h"
+#include "settings/SettingDefaults.h"
 #include "settings/SettingFields.h"
 
 #include <optional>
@@ -109,11 +110,11 @@ void SettingsStore::fillDefaults(Settings &s, QSize minimumOuterSize)
     }
     // The counts are loaded with their defaults; a zero here is one that was stored.
     if (s.CloseLongTimeS == 0 && s.CloseLongTimeM == 0)
-        s.CloseLongTimeS = 30;
+        s.CloseLongTimeS = SettingDefaults::Number(&Settings::CloseLongTimeS);
     if (s.CloseLongTimeM > 60)
-        s.CloseLongTimeM = 1;
+        s.CloseLongTimeM = SettingDefaults::Number(&Settings::CloseLongTimeM);
     if (s.CloseShortTime == 0)
-        s.CloseShortTime = 10;
+        s.CloseShortTime = SettingDefaults::Number(&Settings::CloseShortTime);
 }
 
 void SettingsStore::save(const Settings &settings, const std::optional<Settings> &atStart)
