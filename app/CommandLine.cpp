@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "ProgramNames.h"
 #include "Version.h"
 
 #include <cstdio>
@@ -8,11 +9,13 @@
 namespace {
 
 #ifdef _WIN32
-#define NOTERIA_SETTINGS_JA "HKEY_CURRENT_USER\\Software\\mivaro\\Noteria (レジストリ)"
-#define NOTERIA_SETTINGS_EN "HKEY_CURRENT_USER\\Software\\mivaro\\Noteria (registry)"
+#define NOTERIA_SETTINGS_JA                                                                                            \
+    "HKEY_CURRENT_USER\\Software\\" NOTERIA_ORGANIZATION "\\" NOTERIA_APPLICATION " (レジストリ)"
+#define NOTERIA_SETTINGS_EN "HKEY_CURRENT_USER\\Software\\" NOTERIA_ORGANIZATION "\\" NOTERIA_APPLICATION " (registry)"
 #else
-#define NOTERIA_SETTINGS_JA "$XDG_CONFIG_HOME/mivaro/Noteria.conf (既定は ~/.config/mivaro/Noteria.conf)"
-#define NOTERIA_SETTINGS_EN "$XDG_CONFIG_HOME/mivaro/Noteria.conf (default ~/.config/mivaro/Noteria.conf)"
+#define NOTERIA_SETTINGS_PLACE NOTERIA_ORGANIZATION "/" NOTERIA_APPLICATION ".conf"
+#define NOTERIA_SETTINGS_JA "$XDG_CONFIG_HOME/" NOTERIA_SETTINGS_PLACE " (既定は ~/.config/" NOTERIA_SETTINGS_PLACE ")"
+#define NOTERIA_SETTINGS_EN "$XDG_CONFIG_HOME/" NOTERIA_SETTINGS_PLACE " (default ~/.config/" NOTERIA_SETTINGS_PLACE ")"
 #endif
 
 // The help text keeps its columns as printed.

@@ -1,5 +1,6 @@
 #include "board/DraftFile.h"
 
+#include "platform/StateFolder.h"
 #include "platform/WholeWrite.h"
 
 #include <QCryptographicHash>
@@ -29,15 +30,6 @@ const QByteArray kUnknown = QByteArrayLiteral("unknown");
 constexpr qint64 kMaximumReasonSize = 4096;
 // Far past any note the window takes (8 MiB): a larger file is not a draft.
 constexpr qint64 kMaximumSize = 64 * 1024 * 1024;
-
-QString stateHome()
-{
-    // Only an absolute path counts; anything else means the default.
-    const QString configured = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
-    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
-        return configured;
-    return QDir::homePath() + QStringLiteral("/.local/state");
-}
 
 void appendField(QByteArray &out, const char *name, const QByteArray &value)
 {
@@ -190,7 +182,7 @@ void makeDirectory()
 
 QString directory()
 {
-    return stateHome() + QStringLiteral("/mivaro/Noteria/drafts");
+    return StateFolder::Path() + QStringLiteral("/drafts");
 }
 
 QString currentFolder()

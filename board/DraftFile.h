@@ -11,8 +11,8 @@
 /// session that ends without letting the program speak), kept in a file of the
 /// program's own until the next start in the same folder offers it back.
 ///
-/// Drafts live in $XDG_STATE_HOME/mivaro/Noteria/drafts (default
-/// ~/.local/state), one file per folder, named by a hash of the folder's
+/// Drafts live in "drafts" in the program's state folder (StateFolder::Path()),
+/// one file per folder, named by a hash of the folder's
 /// canonical path; the folder itself is stored inside, so that a draft is
 /// never offered in a folder it was not written in. A second window of the
 /// same folder writes the next free slot ("<hash>-2.draft" …). A draft that

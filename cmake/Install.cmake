@@ -6,7 +6,7 @@
 # itself, with Debian's build flags.
 include(GNUInstallDirs)
 
-set(NOTERIA_APP_ID example.mivaro.Noteria)
+set(NOTERIA_APP_ID example.${NOTERIA_ORGANIZATION}.${NOTERIA_APPLICATION})
 set(NOTERIA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(NOTERIA_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
@@ -120,7 +120,7 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME noteria)
 set(CPACK_PACKAGE_VERSION ${NOTERIA_PACKAGE_VERSION})
-set(CPACK_PACKAGE_VENDOR mivaro)
+set(CPACK_PACKAGE_VENDOR ${NOTERIA_ORGANIZATION})
 set(CPACK_PACKAGE_CONTACT "mivaro <noteria@mivaro.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows the note you left for yourself when you log on")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY noteria)

@@ -8,9 +8,9 @@
 
 class QSettings;
 
-/// One key of the per-user settings store ("mivaro" / `application`): on Linux
-/// the file $XDG_CONFIG_HOME/mivaro/<application>.conf, on Windows
-/// HKEY_CURRENT_USER\Software\mivaro\<application>. Lives for one load or save.
+/// One key of the per-user settings store (the organisation's / `application`):
+/// on Linux the file $XDG_CONFIG_HOME/<organisation>/<application>.conf, on
+/// Windows HKEY_CURRENT_USER\Software\<organisation>\<application>. Lives for one load or save.
 class RegistryKey
 {
 public:

@@ -1,5 +1,7 @@
 #include "settings/SettingsStore.h"
 
+#include "ProgramNames.h"
+
 #include "platform/ColorText.h"
 #include "platform/IntText.h"
 #include "platform/NoteriaError.h"
@@ -12,8 +14,6 @@
 #include <variant>
 
 namespace {
-
-const QString kApplication = QStringLiteral("Noteria");
 
 /// Reads one value; a value that is not text counts as absent.
 QString readText(const RegistryKey &key, const QString &name)
@@ -90,7 +90,7 @@ void readSettings(const RegistryKey &key, Settings &s)
 
 void SettingsStore::load(Settings &s)
 {
-    RegistryKey key(kApplication);
+    RegistryKey key(QLatin1String(Noteria::kApplication));
     if (!key.OpenKey(false))
         return;
     readSettings(key, s);
@@ -119,7 +119,7 @@ void SettingsStore::fillDefaults(Settings &s, QSize minimumOuterSize)
 
 void SettingsStore::save(const Settings &settings, const std::optional<Settings> &atStart)
 {
-    RegistryKey key(kApplication);
+    RegistryKey key(QLatin1String(Noteria::kApplication));
     if (!key.OpenKey(true))
         return;
     // A stored value is good when loading it gives back the same text. The
