@@ -37,9 +37,10 @@ install(FILES ${NOTERIA_PACKAGING_DIR}/${NOTERIA_APP_ID}.metainfo.xml
 install(FILES ${NOTERIA_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The package is built for the Debian release it is built on, and its version
-# says which, as Debian's own updates for a stable release do: 4.01~deb12u1 on
-# Debian 12, 4.01~deb13u1 on Debian 13. Both sort before 4.01 and the Debian 13
-# one after the Debian 12 one, so upgrading the system upgrades the package.
+# says which, as Debian's own updates for a stable release do: <version>~deb12u1
+# on Debian 12, <version>~deb13u1 on Debian 13. Both sort before <version> and
+# the Debian 13 one after the Debian 12 one, so upgrading the system upgrades
+# the package.
 # Elsewhere the version is project()'s alone.
 set(NOTERIA_DEBIAN_RELEASE "")
 set(NOTERIA_DEBIAN_CODENAME "")
