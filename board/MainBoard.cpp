@@ -141,8 +141,8 @@ QChar TMainForm::LoadBoard()
     if (written && content.encoding == *written)
         EncodingRecord().remember(content.bytes, content.encoding);
     // The text just saved is not laid out again.
-    if (content.text != MemoText(MainMemo))
-        SetMemoText(MainMemo, content.text);
+    if (content.text != MemoText::Text(MainMemo))
+        MemoText::SetText(MainMemo, content.text);
     adoptNote(std::move(content));
     tellOfLosses();
     return QLatin1Char('0');
@@ -204,7 +204,7 @@ void TMainForm::followBoardFile(bool written)
         m_unshowable.reset();
         return;
     }
-    SetMemoText(MainMemo, content.text);
+    MemoText::SetText(MainMemo, content.text);
     PanelNoFile->hide();
     adoptNote(std::move(content));
 }
@@ -240,7 +240,7 @@ bool TMainForm::askCloseCall()
         other.bytes = m_loaded.bytes;
         other.stamp = m_loaded.stamp;
         m_loaded = std::move(other);
-        SetMemoText(MainMemo, m_loaded.text);
+        MemoText::SetText(MainMemo, m_loaded.text);
     }
     m_loaded.doubtful = false;
     m_loaded.otherReading.reset();
@@ -398,7 +398,7 @@ void TMainForm::SaveBtnClick()
                             QStringLiteral("掲示板設置条件不適合"), Prompts::MB_ICONWARNING);
         return;
     }
-    const QString text = MemoText(MainMemo);
+    const QString text = MemoText::Text(MainMemo);
     if (!confirmOverwriteAfterDraft())
         return;
     if (!confirmOverwrite(text))

@@ -30,7 +30,7 @@ void TMainForm::keepDraftAtExit()
 void TMainForm::writeDraft()
 {
     QString error;
-    if (m_drafts.keep(MemoText(MainMemo), m_loaded.text, m_seen, &error) != DraftKeeper::Kept::Failed)
+    if (m_drafts.keep(MemoText::Text(MainMemo), m_loaded.text, m_seen, &error) != DraftKeeper::Kept::Failed)
         return;
     // Said at the next start too; the session's log keeps it now.
     std::fprintf(stderr, "noteria: 下書きを保存できませんでした: %s: %s\n", qPrintable(DraftFile::directory()),
@@ -58,19 +58,19 @@ void TMainForm::commitSessionData(SessionEndRequest &request)
     } else {
         keepDraft();
     }
-    m_textSettledAtSessionEnd = MemoText(MainMemo);
+    m_textSettledAtSessionEnd = MemoText::Text(MainMemo);
 }
 
 bool TMainForm::settledAtSessionEnd() const
 {
     // Typing after a cancelled log-out makes a new text, asked about again.
-    return m_textSettledAtSessionEnd && *m_textSettledAtSessionEnd == MemoText(MainMemo);
+    return m_textSettledAtSessionEnd && *m_textSettledAtSessionEnd == MemoText::Text(MainMemo);
 }
 
 void TMainForm::restoreDraft(const DraftFile::Found &draft)
 {
     EditBtnClick();
-    SetMemoText(MainMemo, draft.content.text);
+    MemoText::SetText(MainMemo, draft.content.text);
     MainMemo->document()->setModified(true);
     MainMemo->moveCursor(QTextCursor::End);
     m_drafts.adopt(draft);

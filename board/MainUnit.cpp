@@ -123,7 +123,7 @@ void TMainForm::showEvent(QShowEvent *event)
 {
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
-        RepaintChildrenOnWindowSystemRequest(this);
+        WaylandRepaint::RepaintChildrenOnWindowSystemRequest(this);
         // The frame is known now: the designed size is an outer size.
         keepMinimumOuterSize();
         setOuterSize(minimumOuterSize());

@@ -131,9 +131,9 @@ void TSetForm::showEvent(QShowEvent *event)
 
 void TSetForm::FormShow()
 {
-    SetEditText(EditMin, QString::number(MainForm->CloseLongTimeM));
-    SetEditText(EditSec, QString::number(MainForm->CloseLongTimeS));
-    SetEditText(EditShort, QString::number(MainForm->CloseShortTime));
+    TypingLimit::SetEditText(EditMin, QString::number(MainForm->CloseLongTimeM));
+    TypingLimit::SetEditText(EditSec, QString::number(MainForm->CloseLongTimeS));
+    TypingLimit::SetEditText(EditShort, QString::number(MainForm->CloseShortTime));
 
     CheckBoxTimer->setChecked(!MainForm->SystemSet.startsWith(u'T'));
 
@@ -144,8 +144,8 @@ void TSetForm::FormShow()
     setPointSize(PanelPrewiew, pointSizeOf(memoFont));
 
     const QSize outer = MainForm->outerSize();
-    SetEditText(EditWidth, QString::number(outer.width()));
-    SetEditText(EditHeight, QString::number(outer.height()));
+    TypingLimit::SetEditText(EditWidth, QString::number(outer.width()));
+    TypingLimit::SetEditText(EditHeight, QString::number(outer.height()));
     m_shownWidth = EditWidth->text();
     m_shownHeight = EditHeight->text();
 
@@ -204,18 +204,18 @@ void TSetForm::EditMinChange()
     bool corrected = false;
 
     if (!EditMin->text().isEmpty() && IntText::StrToIntDef(EditMin->text(), -1) < 0) {
-        SetEditText(EditMin, u"0"_s);
+        TypingLimit::SetEditText(EditMin, u"0"_s);
         Prompts::MessageBox(kEnterDigit, kInputError, Prompts::MB_ICONWARNING);
     }
 
     if (!EditSec->text().isEmpty()) {
         const int seconds = IntText::StrToInt(EditSec->text());
         if (seconds >= 60) {
-            SetEditText(EditSec, u"59"_s);
+            TypingLimit::SetEditText(EditSec, u"59"_s);
             corrected = true;
         } else if (seconds < 0) {
             // A countdown cannot run a negative number of seconds.
-            SetEditText(EditSec, u"0"_s);
+            TypingLimit::SetEditText(EditSec, u"0"_s);
             corrected = true;
         }
     }
@@ -223,11 +223,11 @@ void TSetForm::EditMinChange()
     if (!EditShort->text().isEmpty()) {
         const int shortTime = IntText::StrToInt(EditShort->text());
         if (shortTime >= 60) {
-            SetEditText(EditShort, u"59"_s);
+            TypingLimit::SetEditText(EditShort, u"59"_s);
             corrected = true;
         } else if (IntText::StrToIntDef(EditShort->text(), -1) <= 4 && EditShort->text().size() > 1) {
             // A single digit below 5 may be the start of a longer number; OK raises it.
-            SetEditText(EditShort, u"5"_s);
+            TypingLimit::SetEditText(EditShort, u"5"_s);
             corrected = true;
         }
     }
@@ -240,11 +240,11 @@ void TSetForm::EditWidthChange()
 {
     bool corrected = false;
     if (!EditWidth->text().isEmpty() && IntText::StrToIntDef(EditWidth->text(), -1) < 0) {
-        SetEditText(EditWidth, QString::number(MainForm->outerSize().width()));
+        TypingLimit::SetEditText(EditWidth, QString::number(MainForm->outerSize().width()));
         corrected = true;
     }
     if (!EditHeight->text().isEmpty() && IntText::StrToIntDef(EditHeight->text(), -1) < 0) {
-        SetEditText(EditHeight, QString::number(MainForm->outerSize().height()));
+        TypingLimit::SetEditText(EditHeight, QString::number(MainForm->outerSize().height()));
         corrected = true;
     }
     if (corrected)
@@ -255,11 +255,11 @@ bool TSetForm::EditWidthExit()
 {
     bool corrected = false;
     if (IntText::StrToInt(EditWidth->text()) < TMainForm::minimumOuterSize().width()) {
-        SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
+        TypingLimit::SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
         corrected = true;
     }
     if (IntText::StrToInt(EditHeight->text()) < TMainForm::minimumOuterSize().height()) {
-        SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
+        TypingLimit::SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
         corrected = true;
     }
     if (corrected)
@@ -314,9 +314,9 @@ bool TSetForm::eventFilter(QObject *watched, QEvent *event)
 
 void TSetForm::DefBtnTimerClick()
 {
-    SetEditText(EditMin, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseLongTimeM)));
-    SetEditText(EditSec, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseLongTimeS)));
-    SetEditText(EditShort, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseShortTime)));
+    TypingLimit::SetEditText(EditMin, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseLongTimeM)));
+    TypingLimit::SetEditText(EditSec, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseLongTimeS)));
+    TypingLimit::SetEditText(EditShort, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseShortTime)));
 }
 
 void TSetForm::DefBtnColorClick()
@@ -327,8 +327,8 @@ void TSetForm::DefBtnColorClick()
     setFace(PanelPrewiew, QString::fromUtf8(SettingDefaults::Text(&Settings::FontName)));
     if (Prompts::MessageBox(kAskSizeToo, kBackToDefaults, Prompts::MB_YESNO | Prompts::MB_ICONQUESTION)
         == Prompts::IDYES) {
-        SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
-        SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
+        TypingLimit::SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
+        TypingLimit::SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
     }
 }
 

@@ -282,7 +282,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
 
     if (answer == Prompts::IDYES) {
         QVERIFY(form.isEditMode());
-        QCOMPARE(MemoText(form.MainMemo), draftText);
+        QCOMPARE(MemoText::Text(form.MainMemo), draftText);
         // Restored text is changed text: closing asks, and No keeps it.
         form.close();
         QCOMPARE(m_board.prompter->boxes().size(), 2);
@@ -303,7 +303,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
     } else {
         QVERIFY(!form.isEditMode());
-        QCOMPARE(MemoText(form.MainMemo), QStringLiteral("朝のメモ\n"));
+        QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("朝のメモ\n"));
     }
 }
 
@@ -345,7 +345,7 @@ void TestDrafts::draftOfAnotherFolderIsNotOffered()
 
     QCOMPARE(m_board.prompter->texts(), QStringList());
     QVERIFY(!form.isEditMode());
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("朝のメモ\n"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("朝のメモ\n"));
     QCOMPARE(ReadWhole(path), before);
     QCOMPARE(DraftFile::read(path, other).status, DraftFile::Found::Draft);
 }
@@ -458,7 +458,7 @@ void TestDrafts::sessionEnd()
         form.MainMemo->moveCursor(QTextCursor::End);
         TypeText(form.MainMemo, QStringLiteral("ログアウト前"));
     }
-    const QString text = MemoText(form.MainMemo);
+    const QString text = MemoText::Text(form.MainMemo);
     if (answer)
         m_board.prompter->answer(answer);
 
@@ -472,7 +472,7 @@ void TestDrafts::sessionEnd()
     QCOMPARE(session.releases, asked && !cancelled ? 1 : 0);
     QVERIFY(form.isVisible());
     QCOMPARE(form.isEditMode(), editMode);
-    QCOMPARE(MemoText(form.MainMemo), text);
+    QCOMPARE(MemoText::Text(form.MainMemo), text);
     const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
     QCOMPARE(found.status, draft ? DraftFile::Found::Draft : DraftFile::Found::None);
     if (draft)
@@ -486,7 +486,7 @@ void TestDrafts::sessionEnd()
         QCOMPARE(m_board.prompter->texts(), QStringList{kCloseQuestion});
         QVERIFY(form.isVisible());
         QVERIFY(form.isEditMode());
-        QCOMPARE(MemoText(form.MainMemo), text);
+        QCOMPARE(MemoText::Text(form.MainMemo), text);
         return;
     }
     QCOMPARE(m_board.prompter->texts(), QStringList());
@@ -544,7 +544,7 @@ void TestDrafts::draftsOfTwoWindowsInOneFolder()
         TMainForm form;
         DraftOffer::ShowBoardWindow(form);
         QVERIFY(form.isEditMode());
-        restored.append(MemoText(form.MainMemo));
+        restored.append(MemoText::Text(form.MainMemo));
         // Discarded: its draft goes, the other one is next.
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     }
@@ -599,7 +599,8 @@ void TestDrafts::restoreQuestionWithTheRealBox()
     QCOMPARE(caption, kRestoreCaption);
     QVERIFY(form.isVisible());
     QCOMPARE(form.isEditMode(), restored);
-    QCOMPARE(MemoText(form.MainMemo), restored ? QStringLiteral("下書き朝のメモ\n") : QStringLiteral("朝のメモ\n"));
+    QCOMPARE(MemoText::Text(form.MainMemo),
+             restored ? QStringLiteral("下書き朝のメモ\n") : QStringLiteral("朝のメモ\n"));
     QCOMPARE(ReadWhole(DraftFile::path(folder)), draftKept ? draft : QByteArray());
     QCOMPARE(m_board.folder->readFile(kBoard), kNote);
 }
@@ -644,7 +645,7 @@ void TestDrafts::restoredDraftOverAChangedNote()
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
 
     const auto &boxes = m_board.prompter->boxes();
-    const QString text = MemoText(form.MainMemo);
+    const QString text = MemoText::Text(form.MainMemo);
     if (question.isEmpty()) {
         QCOMPARE(boxes.size(), 0);
     } else {
@@ -662,7 +663,7 @@ void TestDrafts::restoredDraftOverAChangedNote()
     QCOMPARE(DraftFile::findFor(DraftFile::currentFolder()).status,
              saved ? DraftFile::Found::None : DraftFile::Found::Draft);
     if (!saved) {
-        QCOMPARE(MemoText(form.MainMemo), text);
+        QCOMPARE(MemoText::Text(form.MainMemo), text);
         QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes.last().caption, QStringLiteral("上書き確認"));
@@ -700,7 +701,7 @@ void TestDrafts::draftOnlyOfTextThatDiffers()
         }
     }
     QVERIFY(form.isEditMode());
-    const QString text = MemoText(form.MainMemo);
+    const QString text = MemoText::Text(form.MainMemo);
     form.closeFromSystem();
     QVERIFY(!form.isVisible());
     const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
@@ -757,7 +758,7 @@ void TestDrafts::draftOfTheRunGoesWithItsText()
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     } else {
         TypeText(form.MainMemo, QStringLiteral("追記"));
-        typed = MemoText(form.MainMemo);
+        typed = MemoText::Text(form.MainMemo);
         if (then == u"signal") {
             form.closeFromSystem();
         } else {
@@ -831,7 +832,7 @@ void TestDrafts::folderRemovedWhileEditing()
     QCOMPARE(m_board.prompter->boxes().size(), 1);
     QCOMPARE(m_board.prompter->boxes().first().caption, kRestoreCaption);
     QVERIFY(again.isEditMode());
-    QCOMPARE(MemoText(again.MainMemo), QStringLiteral("消える前に朝のメモ\n"));
+    QCOMPARE(MemoText::Text(again.MainMemo), QStringLiteral("消える前に朝のメモ\n"));
     QTest::mouseClick(again.CancelBtn, Qt::LeftButton);
     QVERIFY(QDir::setCurrent(m_board.folder->path()));
 }
