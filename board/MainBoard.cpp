@@ -391,7 +391,7 @@ bool TMainForm::stillAsAgreed(int act)
 
 void TMainForm::SaveBtnClick()
 {
-    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
+    Composition::SettleComposition(MainMemo, CompositionEnd::Commit);
     if (MainMemo->document()->isEmpty()) {
         Prompts::MessageBox(QStringLiteral("何も入力がない場合は、保存できません。\n"
                                            "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"),
@@ -419,7 +419,7 @@ void TMainForm::SaveBtnClick()
 
 void TMainForm::CancelBtnClick()
 {
-    Composition::settleComposition(MainMemo, CompositionEnd::Drop);
+    Composition::SettleComposition(MainMemo, CompositionEnd::Drop);
     m_drafts.settle();
     SetBoardMode(QLatin1Char('M'));
     LoadBoard();
@@ -427,7 +427,7 @@ void TMainForm::CancelBtnClick()
 
 void TMainForm::TrashBtnClick()
 {
-    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
+    Composition::SettleComposition(MainMemo, CompositionEnd::Commit);
     // A note the user has not seen as it is now is asked about first.
     if (!confirmChanges(int(Act::Delete), m_seen))
         return;

@@ -17,7 +17,7 @@ void TMainForm::keepDraft()
 {
     if (!isEditMode())
         return;
-    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
+    Composition::SettleComposition(MainMemo, CompositionEnd::Commit);
     writeDraft();
 }
 
@@ -33,7 +33,7 @@ void TMainForm::writeDraft()
     if (m_drafts.keep(MemoText::Text(MainMemo), m_loaded.text, m_seen, &error) != DraftKeeper::Kept::Failed)
         return;
     // Said at the next start too; the session's log keeps it now.
-    std::fprintf(stderr, "noteria: 下書きを保存できませんでした: %s: %s\n", qPrintable(DraftFile::directory()),
+    std::fprintf(stderr, "noteria: 下書きを保存できませんでした: %s: %s\n", qPrintable(DraftFile::Directory()),
                  qPrintable(error));
 }
 

@@ -8,12 +8,12 @@
 
 void TMainForm::LoadSettings()
 {
-    SettingsStore::load(*this);
+    SettingsStore::Load(*this);
 }
 
 void TMainForm::FillDefaultSettings()
 {
-    SettingsStore::fillDefaults(*this, minimumOuterSize());
+    SettingsStore::FillDefaults(*this, minimumOuterSize());
     SettingsAtStart = *this;
 }
 
@@ -42,5 +42,5 @@ void TMainForm::ApplyWindowSettings()
 void TMainForm::SaveSettings()
 {
     // Only what this run changed, so that another instance's changes survive.
-    SettingsStore::save(*this, SettingsAtStart);
+    SettingsStore::Save(*this, SettingsAtStart);
 }

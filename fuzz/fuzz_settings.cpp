@@ -46,8 +46,8 @@ quint64 gRun = 0;
 Settings LoadedAndDefaulted()
 {
     Settings settings;
-    SettingsStore::load(settings);
-    SettingsStore::fillDefaults(settings, kMinimumOuterSize);
+    SettingsStore::Load(settings);
+    SettingsStore::FillDefaults(settings, kMinimumOuterSize);
     return settings;
 }
 
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Require(!gPrompter.reported, "loading reports nothing");
 
     // As a close with no change in the run: only what is absent or bad is written.
-    SettingsStore::save(loaded, loaded);
+    SettingsStore::Save(loaded, loaded);
     Require(!gPrompter.reported, "saving into a damaged file succeeds");
     {
         QSettings written(file, QSettings::IniFormat);

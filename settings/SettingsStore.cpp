@@ -88,7 +88,7 @@ void readSettings(const RegistryKey &key, Settings &s)
 
 } // namespace
 
-void SettingsStore::load(Settings &s)
+void SettingsStore::Load(Settings &s)
 {
     RegistryKey key(QLatin1String(Noteria::kApplication));
     if (!key.OpenKey(false))
@@ -97,7 +97,7 @@ void SettingsStore::load(Settings &s)
     key.CloseKey();
 }
 
-void SettingsStore::fillDefaults(Settings &s, QSize minimumOuterSize)
+void SettingsStore::FillDefaults(Settings &s, QSize minimumOuterSize)
 {
     if (s.WindowHeight.isEmpty())
         s.WindowHeight = QString::number(minimumOuterSize.height());
@@ -117,7 +117,7 @@ void SettingsStore::fillDefaults(Settings &s, QSize minimumOuterSize)
         s.CloseShortTime = SettingDefaults::Number(&Settings::CloseShortTime);
 }
 
-void SettingsStore::save(const Settings &settings, const std::optional<Settings> &atStart)
+void SettingsStore::Save(const Settings &settings, const std::optional<Settings> &atStart)
 {
     RegistryKey key(QLatin1String(Noteria::kApplication));
     if (!key.OpenKey(true))
@@ -126,7 +126,7 @@ void SettingsStore::save(const Settings &settings, const std::optional<Settings>
     // minimum window size plays no part: an empty stored size is bad anyway.
     Settings fromStore;
     readSettings(key, fromStore);
-    fillDefaults(fromStore, QSize());
+    FillDefaults(fromStore, QSize());
     try {
         bool written = false;
         for (const SettingField &field : kSettingFields) {

@@ -235,12 +235,12 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
     }
     QCOMPARE(m_board.folder->readFile(kBoard), kNote);
 
-    const QString folder = DraftFile::currentFolder();
-    const DraftFile::Found draft = DraftFile::findFor(folder);
+    const QString folder = DraftFile::CurrentFolder();
+    const DraftFile::Found draft = DraftFile::FindFor(folder);
     const QString draftText = QStringLiteral("朝のメモ\n") + typed;
     if (typed.isEmpty()) {
         QCOMPARE(draft.status, DraftFile::Found::None);
-        QVERIFY(!QDir(DraftFile::directory()).exists() || QDir(DraftFile::directory()).isEmpty());
+        QVERIFY(!QDir(DraftFile::Directory()).exists() || QDir(DraftFile::Directory()).isEmpty());
     } else {
         QCOMPARE(draft.status, DraftFile::Found::Draft);
         QCOMPARE(draft.content.text, draftText);
@@ -250,7 +250,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
             | QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
         QCOMPARE(QFile::permissions(draft.path) & others, QFileDevice::Permissions());
-        QCOMPARE(QFile::permissions(DraftFile::directory()) & others, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(DraftFile::Directory()) & others, QFileDevice::Permissions());
     }
 
     // The next start in the same folder.
@@ -291,7 +291,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
         QVERIFY(!form.isEditMode());
         QCOMPARE(m_board.folder->readFile(kBoard), (QStringLiteral("朝のメモ\r\n") + typed).toUtf8());
-        QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
+        QCOMPARE(DraftFile::FindFor(folder).status, DraftFile::Found::None);
     } else if (answer == Prompts::IDCANCEL) {
         QVERIFY(!form.isEditMode());
         m_board.form.reset();
@@ -300,7 +300,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         DraftOffer::ShowBoardWindow(again);
         QCOMPARE(m_board.prompter->boxes().size(), 2);
         QCOMPARE(m_board.prompter->boxes().last().caption, kRestoreCaption);
-        QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
+        QCOMPARE(DraftFile::FindFor(folder).status, DraftFile::Found::None);
     } else {
         QVERIFY(!form.isEditMode());
         QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("朝のメモ\n"));
@@ -321,22 +321,22 @@ void TestDrafts::draftOfAnotherFolderIsNotOffered()
 {
     QFETCH(bool, inThisFoldersPlace);
     m_board.folder->writeFile(kBoard, kNote);
-    const QString folder = DraftFile::currentFolder();
+    const QString folder = DraftFile::CurrentFolder();
     const QString other = m_board.folder->filePath(QStringLiteral("elsewhere"));
     QVERIFY(QDir().mkpath(other));
     QString path;
     if (inThisFoldersPlace) {
-        path = DraftFile::path(folder);
-        QVERIFY(QDir().mkpath(DraftFile::directory()));
+        path = DraftFile::Path(folder);
+        QVERIFY(QDir().mkpath(DraftFile::Directory()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(DraftFile::encode({other, QStringLiteral("よそのメモ"), {}}));
+        file.write(DraftFile::Encode({other, QStringLiteral("よそのメモ"), {}}));
     } else {
         QString error;
-        const auto written = DraftFile::write({other, QStringLiteral("よそのメモ"), {}}, QString(), &error);
+        const auto written = DraftFile::Write({other, QStringLiteral("よそのメモ"), {}}, QString(), &error);
         QVERIFY2(written, qPrintable(error));
         path = *written;
-        QVERIFY(path != DraftFile::path(folder));
+        QVERIFY(path != DraftFile::Path(folder));
     }
     const QByteArray before = ReadWhole(path);
 
@@ -347,7 +347,7 @@ void TestDrafts::draftOfAnotherFolderIsNotOffered()
     QVERIFY(!form.isEditMode());
     QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("朝のメモ\n"));
     QCOMPARE(ReadWhole(path), before);
-    QCOMPARE(DraftFile::read(path, other).status, DraftFile::Found::Draft);
+    QCOMPARE(DraftFile::Read(path, other).status, DraftFile::Found::Draft);
 }
 
 void TestDrafts::unusableDraftIsReportedAndKept_data()
@@ -379,9 +379,9 @@ void TestDrafts::unusableDraftIsReportedAndKept()
     QFETCH(QString, says);
     const bool folderInItsPlace = inItsPlace == u"folder";
     m_board.folder->writeFile(kBoard, kNote);
-    const QString folder = DraftFile::currentFolder();
-    const QString path = DraftFile::path(folder);
-    QVERIFY(QDir().mkpath(DraftFile::directory()));
+    const QString folder = DraftFile::CurrentFolder();
+    const QString path = DraftFile::Path(folder);
+    QVERIFY(QDir().mkpath(DraftFile::Directory()));
     const QByteArray folderBytes = QFile::encodeName(folder);
     content.replace("folder @\n", "folder " + QByteArray::number(folderBytes.size()) + "\n" + folderBytes + "\n");
     if (folderInItsPlace) {
@@ -421,7 +421,7 @@ void TestDrafts::unusableDraftIsReportedAndKept()
     TypeText(form.MainMemo, QStringLiteral("追記"));
     form.closeFromSystem();
     QVERIFY(!form.isVisible());
-    const DraftFile::Found kept = DraftFile::findFor(folder);
+    const DraftFile::Found kept = DraftFile::FindFor(folder);
     QCOMPARE(kept.status, DraftFile::Found::Draft);
     QCOMPARE(kept.content.text, QStringLiteral("追記朝のメモ\n"));
     if (inItsPlace == u"file")
@@ -473,7 +473,7 @@ void TestDrafts::sessionEnd()
     QVERIFY(form.isVisible());
     QCOMPARE(form.isEditMode(), editMode);
     QCOMPARE(MemoText::Text(form.MainMemo), text);
-    const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
+    const DraftFile::Found found = DraftFile::FindFor(DraftFile::CurrentFolder());
     QCOMPARE(found.status, draft ? DraftFile::Found::Draft : DraftFile::Found::None);
     if (draft)
         QCOMPARE(found.content.text, text);
@@ -513,7 +513,7 @@ void TestDrafts::signalWhileTheSessionManagerMakesItWait()
     QVERIFY(!form.isVisible());
     QCOMPARE(session.cancels, 0);
     QCOMPARE(session.releases, 1);
-    const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
+    const DraftFile::Found found = DraftFile::FindFor(DraftFile::CurrentFolder());
     QCOMPARE(found.status, DraftFile::Found::Draft);
     QCOMPARE(found.content.text, QStringLiteral("待っている間に朝のメモ\n"));
 }
@@ -523,7 +523,7 @@ void TestDrafts::draftsOfTwoWindowsInOneFolder()
     // Two windows of one folder, both editing when the session ends: both
     // drafts are kept, and offered one start after the other.
     m_board.folder->writeFile(kBoard, kNote);
-    const QString folder = DraftFile::currentFolder();
+    const QString folder = DraftFile::CurrentFolder();
     {
         TMainForm first;
         DraftOffer::ShowBoardWindow(first);
@@ -549,8 +549,8 @@ void TestDrafts::draftsOfTwoWindowsInOneFolder()
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     }
     QCOMPARE(restored, (QStringList{QStringLiteral("一つ目朝のメモ\n"), QStringLiteral("二つ目朝のメモ\n")}));
-    QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
-    QVERIFY(QDir(DraftFile::directory()).isEmpty());
+    QCOMPARE(DraftFile::FindFor(folder).status, DraftFile::Found::None);
+    QVERIFY(QDir(DraftFile::Directory()).isEmpty());
 }
 
 void TestDrafts::leaveDraft(const QString &typed)
@@ -561,7 +561,7 @@ void TestDrafts::leaveDraft(const QString &typed)
     TypeText(form.MainMemo, typed);
     form.closeFromSystem();
     QVERIFY(!form.isVisible());
-    QCOMPARE(DraftFile::findFor(DraftFile::currentFolder()).status, DraftFile::Found::Draft);
+    QCOMPARE(DraftFile::FindFor(DraftFile::CurrentFolder()).status, DraftFile::Found::Draft);
 }
 
 void TestDrafts::restoreQuestionWithTheRealBox_data()
@@ -582,8 +582,8 @@ void TestDrafts::restoreQuestionWithTheRealBox()
     QFETCH(bool, draftKept);
     m_board.folder->writeFile(kBoard, kNote);
     leaveDraft(QStringLiteral("下書き"));
-    const QString folder = DraftFile::currentFolder();
-    const QByteArray draft = ReadWhole(DraftFile::path(folder));
+    const QString folder = DraftFile::CurrentFolder();
+    const QByteArray draft = ReadWhole(DraftFile::Path(folder));
 
     Prompts::MessageBoxPrompter boxes;
     Prompts::Prompter::install(&boxes);
@@ -601,7 +601,7 @@ void TestDrafts::restoreQuestionWithTheRealBox()
     QCOMPARE(form.isEditMode(), restored);
     QCOMPARE(MemoText::Text(form.MainMemo),
              restored ? QStringLiteral("下書き朝のメモ\n") : QStringLiteral("朝のメモ\n"));
-    QCOMPARE(ReadWhole(DraftFile::path(folder)), draftKept ? draft : QByteArray());
+    QCOMPARE(ReadWhole(DraftFile::Path(folder)), draftKept ? draft : QByteArray());
     QCOMPARE(m_board.folder->readFile(kBoard), kNote);
 }
 
@@ -660,7 +660,7 @@ void TestDrafts::restoredDraftOverAChangedNote()
     const QByteArray restoredText = QStringLiteral("下書き").toUtf8() + noteThen;
     QCOMPARE(m_board.folder->readFile(kBoard), saved ? restoredText : noteNow);
     // Not saved: the draft stays, and the next save asks again.
-    QCOMPARE(DraftFile::findFor(DraftFile::currentFolder()).status,
+    QCOMPARE(DraftFile::FindFor(DraftFile::CurrentFolder()).status,
              saved ? DraftFile::Found::None : DraftFile::Found::Draft);
     if (!saved) {
         QCOMPARE(MemoText::Text(form.MainMemo), text);
@@ -704,7 +704,7 @@ void TestDrafts::draftOnlyOfTextThatDiffers()
     const QString text = MemoText::Text(form.MainMemo);
     form.closeFromSystem();
     QVERIFY(!form.isVisible());
-    const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
+    const DraftFile::Found found = DraftFile::FindFor(DraftFile::CurrentFolder());
     QCOMPARE(found.status, draft ? DraftFile::Found::Draft : DraftFile::Found::None);
     if (draft)
         QCOMPARE(found.content.text, text);
@@ -732,7 +732,7 @@ void TestDrafts::draftOfTheRunGoesWithItsText()
     QFETCH(QString, then);
     QFETCH(bool, kept);
     m_board.folder->writeFile(kBoard, kNote);
-    const QString folder = DraftFile::currentFolder();
+    const QString folder = DraftFile::CurrentFolder();
     if (restored) {
         leaveDraft(QStringLiteral("下書き"));
         m_board.prompter->answer(Prompts::IDYES);
@@ -747,7 +747,7 @@ void TestDrafts::draftOfTheRunGoesWithItsText()
         form.commitSessionData(checkpoint);
     }
     QVERIFY(form.isEditMode());
-    QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::Draft);
+    QCOMPARE(DraftFile::FindFor(folder).status, DraftFile::Found::Draft);
     m_board.prompter->clear();
 
     QString typed;
@@ -767,12 +767,12 @@ void TestDrafts::draftOfTheRunGoesWithItsText()
             QCOMPARE(m_board.prompter->texts(), QStringList{kCloseQuestion});
         }
     }
-    const DraftFile::Found found = DraftFile::findFor(folder);
+    const DraftFile::Found found = DraftFile::FindFor(folder);
     QCOMPARE(found.status, kept ? DraftFile::Found::Draft : DraftFile::Found::None);
     // A signal writes the newer text over the same draft.
     if (then == u"signal")
         QCOMPARE(found.content.text, typed);
-    QCOMPARE(QDir(DraftFile::directory()).entryList(QDir::Files).size(), kept ? 1 : 0);
+    QCOMPARE(QDir(DraftFile::Directory()).entryList(QDir::Files).size(), kept ? 1 : 0);
 }
 
 void TestDrafts::signalWhileAStartBoxIsOpen_data()
@@ -786,9 +786,9 @@ void TestDrafts::signalWhileAStartBoxIsOpen()
 {
     QFETCH(bool, damaged);
     m_board.folder->writeFile(kBoard, kNote);
-    const QString path = DraftFile::path(DraftFile::currentFolder());
+    const QString path = DraftFile::Path(DraftFile::CurrentFolder());
     if (damaged) {
-        QVERIFY(QDir().mkpath(DraftFile::directory()));
+        QVERIFY(QDir().mkpath(DraftFile::Directory()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a draft\n");
@@ -852,9 +852,9 @@ void TestDrafts::draftThatCouldNotBeWrittenIsSaid()
         QVERIFY(!form.isVisible());
     }
     QCOMPARE(m_board.prompter->texts(), QStringList());
-    const QString folder = DraftFile::currentFolder();
+    const QString folder = DraftFile::CurrentFolder();
     // No draft, not even an empty or a partial one.
-    QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
+    QCOMPARE(DraftFile::FindFor(folder).status, DraftFile::Found::None);
 
     TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
     DraftOffer::ShowBoardWindow(form);
