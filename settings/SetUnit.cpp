@@ -361,7 +361,7 @@ void TSetForm::CharFontBtnClick()
     const QFont preview = PanelPrewiew->font();
     // The dialog lists installed families under the names of the locale
     // ("IPA Pゴシック" under a Japanese one): it is given the family the preview
-    // is drawn in, not a name that is only substituted ("ＭＳ Ｐゴシック"), which
+    // is drawn in, not a name that is only substituted (the design face), which
     // it would not find and would replace by the application's font.
     const QString shownFace = QFontInfo(preview).family();
     QFont start = FontDialog1->currentFont();

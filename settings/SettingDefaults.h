@@ -32,16 +32,24 @@ consteval const char *Text(SettingMember member)
     return text;
 }
 
-/// The default of a count, an integer or a decimal text.
-consteval int Number(SettingMember member)
+/// The default of `field`, a count, an integer or a decimal text, as a number.
+constexpr int NumberOf(const SettingField &field)
 {
+    if (!field.defaultText || !*field.defaultText)
+        throw std::logic_error("a setting without a default");
     int value = 0;
-    for (const char *digit = Text(member); *digit; ++digit) {
+    for (const char *digit = field.defaultText; *digit; ++digit) {
         if (*digit < '0' || *digit > '9')
             throw std::logic_error("a default that is not a number");
         value = value * 10 + (*digit - '0');
     }
     return value;
+}
+
+/// The default of the count, integer or decimal text held in `member`.
+consteval int Number(SettingMember member)
+{
+    return NumberOf(FieldOf(member));
 }
 
 /// The default of a colour text, as the colour it names.

@@ -25,12 +25,6 @@ QString readText(const RegistryKey &key, const QString &name)
     }
 }
 
-/// What a number field reads as when nothing usable is stored.
-int defaultNumber(const SettingField &field)
-{
-    return QByteArray(field.defaultText).toInt();
-}
-
 /// A stored integer as decimal text; anything else counts as absent.
 QString integerText(const QString &stored)
 {
@@ -60,10 +54,11 @@ void loadField(Settings &s, const SettingField &field, const QString &stored)
         return;
     case SettingKind::Count:
         // A count keeps the low 16 bits of what is stored.
-        s.*std::get<quint16 Settings::*>(field.member) = quint16(IntText::StrToIntDef(stored, defaultNumber(field)));
+        s.*std::get<quint16 Settings::*>(field.member) = quint16(
+            IntText::StrToIntDef(stored, SettingDefaults::NumberOf(field)));
         return;
     case SettingKind::Integer:
-        s.*std::get<int Settings::*>(field.member) = IntText::StrToIntDef(stored, defaultNumber(field));
+        s.*std::get<int Settings::*>(field.member) = IntText::StrToIntDef(stored, SettingDefaults::NumberOf(field));
         return;
     }
 }
