@@ -1,33 +1,30 @@
 #include "board/MemoText.h"
 
+#include "note/LineBreaks.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
-constexpr char16_t kParagraphSeparator = 0x2029; // also what the document ends each block with
+using LineBreaks::kOtherBreaks;
+using LineBreaks::kParagraphSeparator;
 
 /// The user state a block is given when it ends with `c` rather than "\n"; 0
 /// for an ordinary line break.
 int BreakMark(char16_t c)
 {
-    switch (c) {
-    case kParagraphSeparator: return 1;
-    case 0xFDD0: return 2;
-    case 0xFDD1: return 3;
-    default: return 0;
-    }
+    const char16_t *found = std::find(std::begin(kOtherBreaks), std::end(kOtherBreaks), c);
+    return found == std::end(kOtherBreaks) ? 0 : int(found - std::begin(kOtherBreaks)) + 1;
 }
 
 char16_t BreakOfMark(int mark)
 {
-    switch (mark) {
-    case 1: return kParagraphSeparator;
-    case 2: return 0xFDD0;
-    case 3: return 0xFDD1;
-    default: return u'\n';
-    }
+    return mark >= 1 && mark <= int(std::size(kOtherBreaks)) ? kOtherBreaks[mark - 1] : u'\n';
 }
 
 /// Keeps each mark on the line break it belongs to while the user edits: a
@@ -73,14 +70,14 @@ void MemoText::SetText(QPlainTextEdit *memo, const QString &text)
         const char16_t c = text[i].unicode();
         if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
             continue; // one break, counted at its "\n"
-        if (c == u'\n' || c == u'\r') {
-            ++block;
-        } else if (const int mark = BreakMark(c)) {
+        if (!LineBreaks::IsBlockBreak(c))
+            continue;
+        if (const int mark = BreakMark(c)) {
             if (!BreakMarks::of(document))
                 new BreakMarks(document);
             document->findBlockByNumber(block).setUserState(mark);
-            ++block;
         }
+        ++block;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "note/BoardFile.h"
 
+#include "note/LineBreaks.h"
 #include "note/ReplacingWriter.h"
 #include "platform/NoteriaError.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <variant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,57 +32,48 @@ NoteriaError SaveError(const QString &reason)
     return NoteriaError(QStringLiteral("%1 に保存できません。%2").arg(FileName(), reason));
 }
 
-/// What the memo holds at most, in words for the user.
-QString LimitText(Limit limit)
+/// A limit in words for the user: what the memo holds at most, and why a note
+/// cannot be shown or saved, each as the start of a sentence.
+struct LimitWords
 {
-    switch (limit) {
-    case Limit::Lines: return QStringLiteral("%1 行まで").arg(MaxLines);
-    case Limit::LineLength: return QStringLiteral("1 行 %1 文字まで").arg(MaxLineLength);
-    case Limit::Bytes:
-    case Limit::None: break;
-    }
-    return QStringLiteral("%1 MB まで").arg(MaxBytes / (1024 * 1024));
-}
+    QString most;
+    QString notShown;
+    QString notSaved;
+};
 
-QString LimitReason(Limit limit)
+LimitWords WordsOf(Limit limit)
 {
     switch (limit) {
-    case Limit::Lines: return QStringLiteral("行が多すぎて");
-    case Limit::LineLength: return QStringLiteral("長すぎる行があって");
+    case Limit::Lines:
+        return {QStringLiteral("%1 行まで").arg(MaxLines), QStringLiteral("行が多すぎて"),
+                QStringLiteral("メモの行が多すぎるため")};
+    case Limit::LineLength:
+        return {QStringLiteral("1 行 %1 文字まで").arg(MaxLineLength), QStringLiteral("長すぎる行があって"),
+                QStringLiteral("メモに長すぎる行があるため")};
     case Limit::Bytes:
     case Limit::None: break;
     }
-    return QStringLiteral("大きすぎて");
+    return {QStringLiteral("%1 MB まで").arg(MaxBytes / (1024 * 1024)), QStringLiteral("大きすぎて"),
+            QStringLiteral("メモが大きすぎるため")};
 }
 
 NoteriaError TooLargeToShow(Limit limit)
 {
-    return NoteriaError(
-        QStringLiteral("%1 は%2表示できません（%3）").arg(FileName(), LimitReason(limit), LimitText(limit)));
-}
-
-/// Why the memo's text cannot be saved, as the start of a sentence.
-QString SaveLimitReason(Limit limit)
-{
-    switch (limit) {
-    case Limit::Lines: return QStringLiteral("メモの行が多すぎるため");
-    case Limit::LineLength: return QStringLiteral("メモに長すぎる行があるため");
-    case Limit::Bytes:
-    case Limit::None: break;
-    }
-    return QStringLiteral("メモが大きすぎるため");
+    const LimitWords words = WordsOf(limit);
+    return NoteriaError(QStringLiteral("%1 は%2表示できません（%3）").arg(FileName(), words.notShown, words.most));
 }
 
 NoteriaError TooLargeToSave(Limit limit)
 {
-    return NoteriaError(
-        QStringLiteral("%1、%2 に保存できません（%3）").arg(SaveLimitReason(limit), FileName(), LimitText(limit)));
+    const LimitWords words = WordsOf(limit);
+    return NoteriaError(QStringLiteral("%1、%2 に保存できません（%3）").arg(words.notSaved, FileName(), words.most));
 }
 
-QString NotRegularReason(const QFileInfo &info)
+/// Why something that is not a regular file cannot be the note.
+QString NotRegularReason(bool directory)
 {
-    return info.isDir() ? QStringLiteral("同じ名前のフォルダーがあります")
-                        : QStringLiteral("通常のファイルではありません");
+    return directory ? QStringLiteral("同じ名前のフォルダーがあります")
+                     : QStringLiteral("通常のファイルではありません");
 }
 
 /// Opens the note for reading without waiting: what has taken the place of
@@ -98,20 +91,12 @@ bool OpenRegularFile(QFile &file, QString *reason)
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        *reason = S_ISDIR(st.st_mode) ? QStringLiteral("同じ名前のフォルダーがあります")
-                                      : QStringLiteral("通常のファイルではありません");
+        *reason = NotRegularReason(S_ISDIR(st.st_mode));
         return false;
     }
     // A regular file never blocks; reads are plain again.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-}
-
-/// The characters the memo starts a new line (a block of its own) at.
-bool IsBlockBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\r' || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
 }
 
 // Longer than the coarsest clock a file system keeps times with (FAT: 2 s),
@@ -160,6 +145,30 @@ QByteArray ReadBounded(QFile &file, qint64 size)
     return bytes;
 }
 
+/// The note's bytes, at most MaxBytes of them, or the error a load shows
+/// instead: not there, not a regular file (never waited on), too large, or
+/// unreadable.
+std::variant<QByteArray, NoteriaError> ReadNote()
+{
+    const QFileInfo info(FileName());
+    // Checked before opening: opening a FIFO for reading would wait for a writer.
+    if (!info.isFile())
+        return OpenError(info.exists() ? NotRegularReason(info.isDir()) : QStringLiteral("ファイルが見つかりません"));
+    if (info.size() > MaxBytes)
+        return TooLargeToShow(Limit::Bytes);
+
+    QFile file(FileName());
+    if (QString reason; !OpenRegularFile(file, &reason))
+        return OpenError(reason);
+    // Bounded: a file that has grown since the check is refused, not read whole.
+    QByteArray bytes = ReadBounded(file, info.size());
+    if (file.error() != QFileDevice::NoError)
+        return NoteriaError(QStringLiteral("%1 を読み込めません。%2").arg(FileName(), file.errorString()));
+    if (bytes.size() > MaxBytes)
+        return TooLargeToShow(Limit::Bytes);
+    return bytes;
+}
+
 } // namespace
 
 QString FileName()
@@ -192,7 +201,7 @@ Limit ExceededLimit(const QString &text, qint64 byteCount)
     for (qsizetype i = 0; i < size; ++i) {
         if (chars[i].isLowSurrogate() && i > 0 && chars[i - 1].isHighSurrogate())
             ++lowSurrogates;
-        if (!IsBlockBreak(chars[i]))
+        if (!LineBreaks::IsBlockBreak(chars[i].unicode()))
             continue;
         // A break that ends the text ends its last line; no line follows it.
         if (++lines > MaxLines && i + 1 < size)
@@ -223,20 +232,10 @@ Content Load(const KnownEncoding &known)
 Content LoadPreferring(std::optional<Encoding> preferred, const KnownEncoding &known)
 {
     const Stamp stamp = CurrentStamp();
-    const QFileInfo info(FileName());
-    // Checked before opening: opening a FIFO for reading would wait for a writer.
-    if (!info.isFile())
-        throw OpenError(info.exists() ? NotRegularReason(info) : QStringLiteral("ファイルが見つかりません"));
-    if (info.size() > MaxBytes)
-        throw TooLargeToShow(Limit::Bytes);
-
-    QFile file(FileName());
-    if (QString reason; !OpenRegularFile(file, &reason))
-        throw OpenError(reason);
-    // Bounded: a file that has grown since the check is refused, not read whole.
-    QByteArray bytes = ReadBounded(file, info.size());
-    if (file.error() != QFileDevice::NoError)
-        throw NoteriaError(QStringLiteral("%1 を読み込めません。%2").arg(FileName(), file.errorString()));
+    std::variant<QByteArray, NoteriaError> read = ReadNote();
+    if (const NoteriaError *error = std::get_if<NoteriaError>(&read))
+        throw *error;
+    QByteArray bytes = std::get<QByteArray>(std::move(read));
     if (!preferred && known)
         preferred = known(bytes);
     Content content = preferred ? Decode(bytes, *preferred) : Decode(bytes);
@@ -269,14 +268,13 @@ std::optional<Encoding> Save(const QString &text, const Content &loaded, const A
     const QFileInfo info(FileName());
     // A rename over a FIFO or a device would put a note in its place.
     if (info.exists() && !info.isFile())
-        throw SaveError(NotRegularReason(info));
+        throw SaveError(NotRegularReason(info.isDir()));
 
     Encoding used = Encoding::Utf8;
     const QByteArray bytes = BytesToSave(text, loaded, &used);
-    // Only Japanese encodings lack characters; the Unicode forms change only their mark.
-    const bool japanese = loaded.encoding == Encoding::ShiftJis || loaded.encoding == Encoding::EucJp
-        || loaded.encoding == Encoding::Iso2022Jp;
-    if (allow && japanese && used != loaded.encoding && !allow(CharactersNotHeld(text, loaded.encoding), used))
+    // The Unicode forms hold every character and change only their mark.
+    if (allow && IsJapaneseLegacy(loaded.encoding) && used != loaded.encoding
+        && !allow(CharactersNotHeld(text, loaded.encoding), used))
         return std::nullopt;
     // Nothing is written that the memo could not show again.
     if (const Limit limit = ExceededLimit(text, bytes.size()); limit != Limit::None)
@@ -300,18 +298,11 @@ Snapshot TakeSnapshot()
     snapshot.stamp = CurrentStamp();
     if (!snapshot.stamp.exists)
         return snapshot;
-    snapshot.kind = Snapshot::Unreadable;
-    const QFileInfo info(FileName());
-    if (!info.isFile() || info.size() > MaxBytes)
-        return snapshot;
-    QFile file(FileName());
-    if (QString reason; !OpenRegularFile(file, &reason))
-        return snapshot;
-    QByteArray bytes = ReadBounded(file, info.size());
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxBytes)
-        return snapshot;
-    snapshot.kind = Snapshot::Bytes;
-    snapshot.bytes = std::move(bytes);
+    std::variant<QByteArray, NoteriaError> read = ReadNote();
+    QByteArray *bytes = std::get_if<QByteArray>(&read);
+    snapshot.kind = bytes ? Snapshot::Bytes : Snapshot::Unreadable;
+    if (bytes)
+        snapshot.bytes = std::move(*bytes);
     return snapshot;
 }
 
@@ -343,7 +334,7 @@ bool Delete(const std::function<bool()> &mayDelete)
     if (file.remove())
         return true;
     const QFileInfo info(FileName());
-    const QString reason = info.isDir() ? NotRegularReason(info) : file.errorString();
+    const QString reason = info.isDir() ? NotRegularReason(true) : file.errorString();
     throw NoteriaError(QStringLiteral("%1 を削除できません。%2").arg(FileName(), reason));
 }
 

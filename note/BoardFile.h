@@ -19,6 +19,10 @@ enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, ShiftJis, EucJp, Iso2022J
 /// The encoding's name as the user knows it.
 QString EncodingName(Encoding encoding);
 
+/// Shift_JIS, EUC-JP or ISO-2022-JP: the Japanese encodings, which unlike the
+/// Unicode forms lack characters.
+bool IsJapaneseLegacy(Encoding encoding);
+
 /// What a look at the file's entry tells without reading it: which file it is
 /// and when it was last written. Two equal stamps mean the file has not been
 /// written in between, for certain when the first one is settled.

@@ -29,13 +29,6 @@ QString NormalizeLineBreaks(QString text)
     return text;
 }
 
-/// Errors in more than one character of four, and more than a few: what a
-/// reading of bytes that are no text looks like.
-bool TooManyErrors(qsizetype errors, qsizetype characters)
-{
-    return errors >= 4 && errors * 4 > characters;
-}
-
 const char *ConverterFor(Encoding encoding)
 {
     switch (encoding) {
@@ -55,11 +48,6 @@ const char *ConverterFor(Encoding encoding)
 const char *WriterFor(Encoding encoding)
 {
     return encoding == Encoding::Iso2022Jp ? CharsetConverter::kIso2022JpWrite : ConverterFor(encoding);
-}
-
-bool IsJapaneseLegacy(Encoding encoding)
-{
-    return encoding == Encoding::ShiftJis || encoding == Encoding::EucJp || encoding == Encoding::Iso2022Jp;
 }
 
 /// ISO-2022-JP is seven bits wide and switches to Japanese with an escape
@@ -123,9 +111,9 @@ std::optional<Encoding> BareUtf16Order(QByteArrayView bytes)
         const CharsetConverter::Decoded decoded = CharsetConverter::Decode(ConverterFor(order), bytes, 0);
         if (!decoded.complete || decoded.errors > 0 || EncodingDetector::ControlCount(decoded.text) > 0)
             continue;
-        const double cost = JapaneseLikelihood::Cost(
-            QStringView(decoded.text).first(qMin<qsizetype>(decoded.text.size(), 65536)));
-        if (cost > 7.0 * double(qMin<qsizetype>(decoded.text.size(), 65536)))
+        const QStringView judged = JapaneseLikelihood::JudgedStart(decoded.text);
+        const double cost = JapaneseLikelihood::Cost(judged);
+        if (cost > 7.0 * double(judged.size()))
             continue;
         if (!best || cost < bestCost) {
             best = order;
@@ -142,7 +130,7 @@ Content DecodeUtf16(QByteArrayView bytes, Encoding encoding)
     content.encoding = encoding;
     content.text = decoded.text;
     content.lossy = decoded.errors > 0;
-    content.notText = TooManyErrors(decoded.errors, decoded.text.size());
+    content.notText = EncodingDetector::TooManyErrors(decoded.errors, decoded.text.size());
     // The memo holds no NUL: a U+0000 ends the text, as a NUL byte does elsewhere.
     if (const qsizetype nul = content.text.indexOf(QChar(0)); nul >= 0) {
         content.text.truncate(nul);
@@ -185,7 +173,7 @@ Content Decode8Bit(QByteArrayView bytes)
         content.encoding = marked ? Encoding::Utf8Bom : Encoding::Utf8;
         content.text = utf8.text;
         content.lossy = content.lossy || utf8.errors > 0;
-        content.notText = content.notText || TooManyErrors(utf8.errors, utf8.text.size());
+        content.notText = content.notText || EncodingDetector::TooManyErrors(utf8.errors, utf8.text.size());
         // A word or two of UTF-16 may be ASCII bytes: shown as ASCII, in doubt
         // when that reads oddly.
         content.doubtful = !marked && EncodingDetector::AsciiMayBeUtf16(bytes);
@@ -344,6 +332,11 @@ std::optional<QByteArray> EncodeIn(Encoding encoding, const QString &text, const
 
 } // namespace
 
+bool IsJapaneseLegacy(Encoding encoding)
+{
+    return encoding == Encoding::ShiftJis || encoding == Encoding::EucJp || encoding == Encoding::Iso2022Jp;
+}
+
 QString EncodingName(Encoding encoding)
 {
     switch (encoding) {
@@ -378,7 +371,7 @@ Content Decode(const QByteArray &bytes)
         content.encoding = Encoding::Iso2022Jp;
         content.text = decoded.text;
         content.lossy = decoded.errors > 0 || nul >= 0;
-        content.notText = TooManyErrors(decoded.errors, decoded.text.size()) || nul >= 0;
+        content.notText = EncodingDetector::TooManyErrors(decoded.errors, decoded.text.size()) || nul >= 0;
     } else if (const std::optional<Encoding> order = BareUtf16Order(bytes)) {
         content = DecodeUtf16(bytes, *order);
     } else {

@@ -102,30 +102,25 @@ bool SwapsControls(const char *name)
     return qstrcmp(name, kShiftJis) == 0;
 }
 
-void ReadControlsAsThemselves(QString &text)
+/// Each of the three: what ICU gives for the control byte, and the byte's own character.
+constexpr std::pair<char16_t, char16_t> kSwappedControls[] = {{0x1C, 0x1A}, {0x7F, 0x1C}, {0x1A, 0x7F}};
+
+enum class Direction { Read, Write };
+
+/// Turns each of the three from ICU's character into the byte's own when
+/// reading, and back when writing.
+void ControlsAsThemselves(QString &text, Direction direction)
 {
     for (QChar &c : text) {
-        switch (c.unicode()) {
-        case 0x1C: c = QChar(0x1A); break;
-        case 0x7F: c = QChar(0x1C); break;
-        case 0x1A: c = QChar(0x7F); break;
-        default: break;
+        if (c.unicode() > 0x7F)
+            continue;
+        for (const auto &[icu, own] : kSwappedControls) {
+            if (c.unicode() == (direction == Direction::Read ? icu : own)) {
+                c = QChar(direction == Direction::Read ? own : icu);
+                break;
+            }
         }
     }
-}
-
-QString WriteControlsAsThemselves(QStringView text)
-{
-    QString swapped = text.toString();
-    for (QChar &c : swapped) {
-        switch (c.unicode()) {
-        case 0x1A: c = QChar(0x1C); break;
-        case 0x1C: c = QChar(0x7F); break;
-        case 0x7F: c = QChar(0x1A); break;
-        default: break;
-        }
-    }
-    return swapped;
 }
 
 /// The characters Japanese converters map two ways: the JIS mapping's and the
@@ -199,7 +194,7 @@ Decoded Decode(const char *name, QByteArrayView bytes, qsizetype maxErrors, bool
     }
     result.text.truncate(written);
     if (SwapsControls(name))
-        ReadControlsAsThemselves(result.text);
+        ControlsAsThemselves(result.text, Direction::Read);
     result.errors = errors.count;
     if (U_FAILURE(status)) { // too many errors
         result.complete = false;
@@ -263,7 +258,8 @@ std::optional<QByteArray> Encode(const char *name, QStringView text)
         return std::nullopt;
     QString swapped;
     if (SwapsControls(name)) {
-        swapped = WriteControlsAsThemselves(text);
+        swapped = text.toString();
+        ControlsAsThemselves(swapped, Direction::Write);
         text = swapped;
     }
     UErrorCode status = U_ZERO_ERROR;

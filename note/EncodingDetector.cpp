@@ -39,13 +39,10 @@ bool MostlyUtf8(const Utf8Scan &utf8)
     return utf8.wide >= 2 * utf8.errors;
 }
 
-/// How unlikely a reading is as a note; a long note is judged by its start,
-/// which tells as clearly and costs no time.
+/// How unlikely a reading is as a note.
 double CostOf(const Candidate &candidate)
 {
-    constexpr qsizetype kJudged = 64 * 1024;
-    const QString &text = candidate.decoded.text;
-    return JapaneseLikelihood::Cost(QStringView(text).first(qMin(text.size(), kJudged)));
+    return JapaneseLikelihood::Cost(JapaneseLikelihood::JudgedStart(candidate.decoded.text));
 }
 
 /// Of the readings without errors, the likeliest as Japanese text; in doubt
@@ -114,7 +111,7 @@ std::optional<Candidate> BareUtf16WithoutAscii(QByteArrayView bytes, bool *doubt
     if (!chosen)
         return std::nullopt;
     const double perCharacter = CostOf(*chosen)
-        / double(qMax<qsizetype>(1, qMin<qsizetype>(chosen->decoded.text.size(), 64 * 1024)));
+        / double(qMax<qsizetype>(1, JapaneseLikelihood::JudgedStart(chosen->decoded.text).size()));
     if (perCharacter > 8.0)
         return std::nullopt;
     *doubtful = *doubtful || perCharacter > 7.0;
@@ -162,6 +159,11 @@ bool AsciiMayBeUtf16(QByteArrayView bytes)
             return true;
     }
     return false;
+}
+
+bool TooManyErrors(qsizetype errors, qsizetype characters)
+{
+    return errors >= 4 && errors * 4 > characters;
 }
 
 qsizetype ControlCount(QStringView text)
@@ -239,9 +241,8 @@ Reading Read(QByteArrayView bytes, const Utf8Scan &utf8)
     reading.doubtful = doubtful;
     reading.runnerUp = doubtful ? runnerUp : std::nullopt;
     const qsizetype controls = ControlCount(reading.text);
-    // Control characters are what binary data holds and notes do not; a
-    // reading with errors in more than one character of four is no text either.
-    reading.notText = controls > 0 || (reading.errors >= 4 && reading.errors * 4 > reading.text.size());
+    // Control characters are what binary data holds and notes do not.
+    reading.notText = controls > 0 || TooManyErrors(reading.errors, reading.text.size());
     return reading;
 }
 

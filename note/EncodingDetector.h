@@ -42,6 +42,10 @@ std::optional<Reading> ReadNarrowUtf8(QByteArrayView bytes);
 /// tells the doubt. Only notes of at most a few words are looked at.
 bool AsciiMayBeUtf16(QByteArrayView bytes);
 
+/// Errors in more than one character of four, and more than a few: what a
+/// reading of bytes that are no text looks like.
+bool TooManyErrors(qsizetype errors, qsizetype characters);
+
 /// Characters that text files do not hold: C0 controls other than tab, line
 /// breaks and form feed, DEL and the C1 controls.
 qsizetype ControlCount(QStringView text);

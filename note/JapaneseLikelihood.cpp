@@ -190,4 +190,10 @@ double Cost(QStringView text)
     return cost;
 }
 
+QStringView JudgedStart(QStringView text)
+{
+    constexpr qsizetype kJudged = 64 * 1024;
+    return text.first(qMin(text.size(), kJudged));
+}
+
 } // namespace JapaneseLikelihood

@@ -11,6 +11,10 @@ namespace JapaneseLikelihood {
 
 double Cost(QStringView text);
 
+/// The part of `text` a reading is judged by: a long note by its first 64 Ki
+/// characters, which tell as clearly as the whole and cost no time.
+QStringView JudgedStart(QStringView text);
+
 /// Costs closer than this leave the choice in doubt.
 inline constexpr double kDoubt = 4.0;
 

@@ -114,6 +114,27 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, struct stat *stat
     return bytes;
 }
 
+/// QSettings takes a file of the same size and modification time (in
+/// milliseconds) as the one it read for unchanged, and would go on reading
+/// the old values: a new file that matches the old in both is made a
+/// millisecond younger. File times move on in steps of a few milliseconds, so
+/// a save soon after the file was written can meet this.
+void SetApartFrom(int fd, const struct stat &old)
+{
+    struct stat made
+    {};
+    if (!old.st_mode || ::fstat(fd, &made) != 0 || made.st_size != old.st_size
+        || made.st_mtim.tv_sec != old.st_mtim.tv_sec || made.st_mtim.tv_nsec / 1000000 != old.st_mtim.tv_nsec / 1000000)
+        return;
+    struct timespec times[2] = {{0, UTIME_OMIT}, old.st_mtim};
+    times[1].tv_nsec = (times[1].tv_nsec / 1000000 + 1) * 1000000;
+    if (times[1].tv_nsec >= 1000000000) {
+        times[1].tv_sec += 1;
+        times[1].tv_nsec -= 1000000000;
+    }
+    ::futimens(fd, times);
+}
+
 bool SyncFile(const QByteArray &name)
 {
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -158,23 +179,19 @@ public:
             return false;
         }
         const bool written = (!mode || ::fchmod(fd, *mode) == 0) && WholeWrite::Write(fd, bytes) && ::fsync(fd) == 0;
-        struct stat made
-        {};
-        // QSettings takes a file of the same size and modification time
-        // (in milliseconds) as the one it read for unchanged, and would go on
-        // reading the old values: the new file is a millisecond younger.
-        if (written && old.st_mode && ::fstat(fd, &made) == 0 && made.st_size == old.st_size
-            && made.st_mtim.tv_sec == old.st_mtim.tv_sec
-            && made.st_mtim.tv_nsec / 1000000 == old.st_mtim.tv_nsec / 1000000) {
-            struct timespec times[2] = {{0, UTIME_OMIT}, old.st_mtim};
-            times[1].tv_nsec = (times[1].tv_nsec / 1000000 + 1) * 1000000;
-            if (times[1].tv_nsec >= 1000000000) {
-                times[1].tv_sec += 1;
-                times[1].tv_nsec -= 1000000000;
-            }
-            ::futimens(fd, times);
-        }
+        if (written)
+            SetApartFrom(fd, old);
         return ::close(fd) == 0 && written;
+    }
+
+    /// After QSettings wrote the file anew (a new file in its place).
+    void setApartFrom(const struct stat &old) const
+    {
+        const int fd = ::open(m_name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
+            return;
+        SetApartFrom(fd, old);
+        ::close(fd);
     }
 
     bool replaceTarget()
@@ -353,6 +370,8 @@ bool Write(const QString &path, const Values &values)
         for (const QString &key : settings.allKeys())
             expected.insert(key, settings.value(key));
     }
+    // QSettings put a new file of its own at the copy's name.
+    file.setApartFrom(oldStatus);
     if (!SyncFile(QFile::encodeName(file.path())) || !holdsExpected(file, std::nullopt))
         return false;
     return file.replaceTarget();

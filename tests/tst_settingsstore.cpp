@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -230,6 +232,7 @@ private slots:
     void untouchedValuesKeepTheirBytes();
     void relativeConfigHomeIsIgnored_data();
     void relativeConfigHomeIsIgnored();
+    void aSaveRightAfterTheLastIsReadBack();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -738,6 +741,43 @@ void TestSettingsStore::relativeConfigHomeIsIgnored()
     QCOMPARE(storedValues(config + QStringLiteral("/Noteria.conf")).size(), 17);
     QCOMPARE(QDir(notes).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("settings"))));
+}
+
+void TestSettingsStore::aSaveRightAfterTheLastIsReadBack()
+{
+    // QSettings takes a file of the old size and modification time for the
+    // one it read. A save rewritten whole by QSettings (a value with a comma)
+    // within the file time's step of the last write once matched both. On a
+    // disk the syncs of a save take longer than that step: memory where there is some.
+    QTemporaryDir memory(QStringLiteral("/dev/shm/noteria-test-XXXXXX"));
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&previousConfig] { qputenv("XDG_CONFIG_HOME", previousConfig); });
+    if (memory.isValid())
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(memory.path()));
+    const QString file = QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/mivaro/Noteria.conf");
+    for (int round = 0; round < 40; ++round) {
+        const QString before = QStringLiteral("Aa, %1").arg(round % 10);
+        const QString after = QStringLiteral("Bb, %1").arg(round % 10);
+        QFile::remove(file);
+        {
+            QSettings written(file, QSettings::IniFormat);
+            for (const QByteArray &line : kStoredFile.split('\n')) {
+                const qsizetype equals = line.indexOf('=');
+                if (equals > 0)
+                    written.setValue(QString::fromLatin1(line.left(equals)), QString::fromLatin1(line.mid(equals + 1)));
+            }
+            written.setValue(QStringLiteral("FontName"), before);
+            written.sync();
+            QCOMPARE(written.status(), QSettings::NoError);
+        }
+        const Settings loaded = loadedAndDefaulted();
+        QCOMPARE(loaded.FontName, before);
+        Settings changed = loaded;
+        changed.FontName = after;
+        SettingsStore::Save(changed, loaded);
+        QCOMPARE(loadedAndDefaulted().FontName, after);
+    }
+    QVERIFY(m_prompter->boxes().isEmpty());
 }
 
 int main(int argc, char *argv[])
