@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "ProgramNames.h"
 #include "Version.h"
 
 #include <cstdio>
@@ -7,8 +8,9 @@
 
 namespace {
 
-#define NOTERIA_SETTINGS_JA "$XDG_CONFIG_HOME/mivaro/Noteria.conf (既定は ~/.config/mivaro/Noteria.conf)"
-#define NOTERIA_SETTINGS_EN "$XDG_CONFIG_HOME/mivaro/Noteria.conf (default ~/.config/mivaro/Noteria.conf)"
+#define NOTERIA_SETTINGS_PLACE NOTERIA_ORGANIZATION "/" NOTERIA_APPLICATION ".conf"
+#define NOTERIA_SETTINGS_JA "$XDG_CONFIG_HOME/" NOTERIA_SETTINGS_PLACE " (既定は ~/.config/" NOTERIA_SETTINGS_PLACE ")"
+#define NOTERIA_SETTINGS_EN "$XDG_CONFIG_HOME/" NOTERIA_SETTINGS_PLACE " (default ~/.config/" NOTERIA_SETTINGS_PLACE ")"
 
 // The help text keeps its columns as printed.
 // clang-format off

@@ -343,6 +343,6 @@ void BoardNote::keepDraft(const QString &text)
     if (m_drafts.keep(text, m_loaded.text, m_seen, &error) != DraftKeeper::Kept::Failed)
         return;
     // Said at the next start too; the session's log keeps it now.
-    std::fprintf(stderr, "noteria: 下書きを保存できませんでした: %s: %s\n", qPrintable(DraftFile::directory()),
+    std::fprintf(stderr, "noteria: 下書きを保存できませんでした: %s: %s\n", qPrintable(DraftFile::Directory()),
                  qPrintable(error));
 }

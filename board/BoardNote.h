@@ -18,7 +18,7 @@ public:
     enum class Act { Save, Delete };
 
     /// Drafts of `folder`, the folder the program started in.
-    explicit BoardNote(QString folder = DraftFile::currentFolder());
+    explicit BoardNote(QString folder = DraftFile::CurrentFolder());
 
     /// Reads board.txt; false when there is none. Throws NoteriaError when it
     /// cannot be read, the note then counting as unseen.

@@ -1,5 +1,6 @@
 #include "board/DraftFile.h"
 
+#include "platform/StateFolder.h"
 #include "platform/WholeWrite.h"
 
 #include <QCryptographicHash>
@@ -29,15 +30,6 @@ const QByteArray kUnknown = QByteArrayLiteral("unknown");
 constexpr qint64 kMaximumReasonSize = 4096;
 // Far past any note the window takes (8 MiB): a larger file is not a draft.
 constexpr qint64 kMaximumSize = 64 * 1024 * 1024;
-
-QString stateHome()
-{
-    // Only an absolute path counts; anything else means the default.
-    const QString configured = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
-    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
-        return configured;
-    return QDir::homePath() + QStringLiteral("/.local/state");
-}
 
 void appendField(QByteArray &out, const char *name, const QByteArray &value)
 {
@@ -94,7 +86,7 @@ QString slotName(const QString &folder, int slot)
 
 QString unwrittenPath(const QString &folder)
 {
-    return directory() + QLatin1Char('/') + stem(folder) + QStringLiteral(".unwritten");
+    return Directory() + QLatin1Char('/') + stem(folder) + QStringLiteral(".unwritten");
 }
 
 QByteArray encodeOrigin(const Origin &origin)
@@ -182,26 +174,26 @@ bool writeWhole(int fd, const QByteArray &bytes)
 void makeDirectory()
 {
     // The note may be private: only its owner reads the drafts.
-    QDir().mkpath(directory());
-    QFile::setPermissions(directory(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QDir().mkpath(Directory());
+    QFile::setPermissions(Directory(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
 
-QString directory()
+QString Directory()
 {
-    return stateHome() + QStringLiteral("/mivaro/Noteria/drafts");
+    return StateFolder::Path() + QStringLiteral("/drafts");
 }
 
-QString currentFolder()
+QString CurrentFolder()
 {
     const QString canonical = QFileInfo(QDir::currentPath()).canonicalFilePath();
     return canonical.isEmpty() ? QDir::currentPath() : canonical;
 }
 
-QString path(const QString &folder, int slot)
+QString Path(const QString &folder, int slot)
 {
-    return directory() + QLatin1Char('/') + slotName(folder, slot);
+    return Directory() + QLatin1Char('/') + slotName(folder, slot);
 }
 
 Origin Origin::of(const BoardFile::Snapshot &note)
@@ -214,7 +206,7 @@ Origin Origin::of(const BoardFile::Snapshot &note)
     return {Bytes, note.bytes.size(), QCryptographicHash::hash(note.bytes, QCryptographicHash::Sha256)};
 }
 
-QByteArray encode(const Content &content)
+QByteArray Encode(const Content &content)
 {
     QByteArray out = kHeader;
     appendField(out, "folder", QFile::encodeName(content.folder));
@@ -223,7 +215,7 @@ QByteArray encode(const Content &content)
     return out;
 }
 
-std::optional<Content> decode(const QByteArray &bytes)
+std::optional<Content> Decode(const QByteArray &bytes)
 {
     const bool withOrigin = bytes.startsWith(kHeader);
     if (!withOrigin && !bytes.startsWith(kHeaderWithoutOrigin))
@@ -249,7 +241,7 @@ std::optional<Content> decode(const QByteArray &bytes)
     return Content{QFile::decodeName(*folder), *decoded, origin};
 }
 
-Found read(const QString &path, const QString &folder)
+Found Read(const QString &path, const QString &folder)
 {
     Found found;
     found.path = path;
@@ -261,7 +253,7 @@ Found read(const QString &path, const QString &folder)
         found.status = Found::Unreadable;
         return found;
     }
-    const auto content = bytes->size() > kMaximumSize ? std::nullopt : decode(*bytes);
+    const auto content = bytes->size() > kMaximumSize ? std::nullopt : Decode(*bytes);
     if (!content) {
         found.status = Found::Damaged;
         return found;
@@ -271,14 +263,14 @@ Found read(const QString &path, const QString &folder)
     return found;
 }
 
-Found findFor(const QString &folder)
+Found FindFor(const QString &folder)
 {
     // The first slot is taken whenever any is: one look when there is none.
-    if (!QFileInfo::exists(path(folder, 0)))
+    if (!QFileInfo::exists(Path(folder, 0)))
         return {};
     Found reported;
     for (int slot = 0; slot < kSlots; ++slot) {
-        Found found = read(path(folder, slot), folder);
+        Found found = Read(Path(folder, slot), folder);
         if (found.status == Found::Draft)
             return found;
         if ((found.status == Found::Unreadable || found.status == Found::Damaged) && reported.status == Found::None)
@@ -287,11 +279,11 @@ Found findFor(const QString &folder)
     return reported;
 }
 
-std::optional<QString> write(const Content &content, const QString &preferredPath, QString *error)
+std::optional<QString> Write(const Content &content, const QString &preferredPath, QString *error)
 {
     QString target = preferredPath;
     for (int slot = 0; target.isEmpty() && slot < kSlots; ++slot) {
-        const QString candidate = path(content.folder, slot);
+        const QString candidate = Path(content.folder, slot);
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
             target = candidate;
     }
@@ -302,13 +294,13 @@ std::optional<QString> write(const Content &content, const QString &preferredPat
     }
     makeDirectory();
     // Made 0600; removed by its destructor unless renamed.
-    QTemporaryFile file(directory() + QStringLiteral("/.draft-XXXXXX"));
+    QTemporaryFile file(Directory() + QStringLiteral("/.draft-XXXXXX"));
     if (!file.open()) {
         if (error)
             *error = file.errorString();
         return std::nullopt;
     }
-    if (!writeWhole(file.handle(), encode(content))
+    if (!writeWhole(file.handle(), Encode(content))
         || ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
         if (error)
             *error = qt_error_string(errno);
@@ -316,11 +308,11 @@ std::optional<QString> write(const Content &content, const QString &preferredPat
     }
     file.setAutoRemove(false);
     // The new name on the disk too: a shutdown follows soon after.
-    WholeWrite::SyncFolder(directory());
+    WholeWrite::SyncFolder(Directory());
     return target;
 }
 
-void noteUnwritten(const QString &folder, const QString &error)
+void NoteUnwritten(const QString &folder, const QString &error)
 {
     makeDirectory();
     const QByteArray name = QFile::encodeName(unwrittenPath(folder));
@@ -339,7 +331,7 @@ void noteUnwritten(const QString &folder, const QString &error)
     ::close(fd);
 }
 
-std::optional<QString> unwritten(const QString &folder)
+std::optional<QString> Unwritten(const QString &folder)
 {
     const QString path = unwrittenPath(folder);
     if (!QFileInfo::exists(path))
@@ -351,22 +343,22 @@ std::optional<QString> unwritten(const QString &folder)
     return strictUtf8(reason->left(kMaximumReasonSize)).value_or(QString());
 }
 
-void forgetUnwritten(const QString &folder)
+void ForgetUnwritten(const QString &folder)
 {
     QFile::remove(unwrittenPath(folder));
 }
 
-bool remove(const QString &path, const QString &folder)
+bool Remove(const QString &path, const QString &folder)
 {
     if (!QFile::remove(path))
         return false;
     // Later slots move down into the gap.
     int free = 0;
-    while (free < kSlots && QFileInfo::exists(DraftFile::path(folder, free)))
+    while (free < kSlots && QFileInfo::exists(DraftFile::Path(folder, free)))
         ++free;
     for (int slot = free + 1; slot < kSlots; ++slot) {
-        const QString from = DraftFile::path(folder, slot);
-        if (QFileInfo::exists(from) && QFile::rename(from, DraftFile::path(folder, free)))
+        const QString from = DraftFile::Path(folder, slot);
+        if (QFileInfo::exists(from) && QFile::rename(from, DraftFile::Path(folder, free)))
             ++free;
     }
     return true;

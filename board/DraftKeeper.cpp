@@ -20,14 +20,14 @@ DraftKeeper::Kept DraftKeeper::keep(const QString &text, const QString &noteText
         return Kept::Nothing;
     const DraftFile::Origin origin = m_origin ? *m_origin : DraftFile::Origin::of(note);
     QString why;
-    if (const auto written = DraftFile::write({m_folder, text, origin}, m_path, &why)) {
+    if (const auto written = DraftFile::Write({m_folder, text, origin}, m_path, &why)) {
         m_path = *written;
         // The word of an earlier failure of this run is out of date now.
         if (std::exchange(m_notedUnwritten, false))
-            DraftFile::forgetUnwritten(m_folder);
+            DraftFile::ForgetUnwritten(m_folder);
         return Kept::Written;
     }
-    DraftFile::noteUnwritten(m_folder, why);
+    DraftFile::NoteUnwritten(m_folder, why);
     m_notedUnwritten = true;
     if (error)
         *error = why;
@@ -62,8 +62,8 @@ void DraftKeeper::agreeToReplace(const BoardFile::Snapshot &note)
 void DraftKeeper::settle()
 {
     if (!m_path.isEmpty())
-        DraftFile::remove(std::exchange(m_path, QString()), m_folder);
+        DraftFile::Remove(std::exchange(m_path, QString()), m_folder);
     m_origin.reset();
     if (std::exchange(m_notedUnwritten, false))
-        DraftFile::forgetUnwritten(m_folder);
+        DraftFile::ForgetUnwritten(m_folder);
 }

@@ -20,7 +20,7 @@ class DraftKeeper
 public:
     /// Drafts of `folder`, the folder the program started in: kept as it
     /// was, also when the folder is removed while the program runs.
-    explicit DraftKeeper(QString folder = DraftFile::currentFolder());
+    explicit DraftKeeper(QString folder = DraftFile::CurrentFolder());
 
     const QString &folder() const { return m_folder; }
     /// The draft the window owns; empty when none.

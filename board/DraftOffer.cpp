@@ -62,18 +62,18 @@ void ReportUnusable(const DraftFile::Found &found)
 bool DraftOffer::ShowBoardWindow(TMainForm &form)
 {
     const QString folder = form.note().draftFolder();
-    if (const std::optional<QString> reason = DraftFile::unwritten(folder)) {
+    if (const std::optional<QString> reason = DraftFile::Unwritten(folder)) {
         ReportUnwritten(*reason);
         if (!form.isClosingFromSystem())
-            DraftFile::forgetUnwritten(folder);
+            DraftFile::ForgetUnwritten(folder);
     }
-    const DraftFile::Found found = form.isClosingFromSystem() ? DraftFile::Found() : DraftFile::findFor(folder);
+    const DraftFile::Found found = form.isClosingFromSystem() ? DraftFile::Found() : DraftFile::FindFor(folder);
     int answer = Prompts::IDCANCEL;
     switch (found.status) {
     case DraftFile::Found::Draft:
         answer = AskRestore(found.content.text);
         if (answer == Prompts::IDNO)
-            DraftFile::remove(found.path, folder);
+            DraftFile::Remove(found.path, folder);
         break;
     case DraftFile::Found::Unreadable:
     case DraftFile::Found::Damaged: ReportUnusable(found); break;

@@ -9,6 +9,7 @@
 #include "platform/Composition.h"
 #include "platform/NoteriaError.h"
 #include "platform/Prompter.h"
+#include "settings/SettingDefaults.h"
 
 #include <QAction>
 #include <QLabel>
@@ -55,8 +56,8 @@ void TMainForm::SetBoardMode(QChar mode)
         }
         PanelTool->hide();
         PanelBtn->show();
-        MainMemo->setColor(colorOr(BackColor, clBtnFace));
-        MainMemo->setFontColor(colorOr(FontColor, clWindowText));
+        MainMemo->setColor(colorOr(BackColor, SettingDefaults::Color(&Settings::BackColor)));
+        MainMemo->setFontColor(colorOr(FontColor, SettingDefaults::Color(&Settings::FontColor)));
         MainMemo->setReadOnly(true);
         if (m_watcher)
             m_watcher->setLooking(true);
@@ -99,8 +100,8 @@ QChar TMainForm::LoadBoard()
     }
     PanelNoFile->hide();
     // The text just saved is not laid out again.
-    if (m_note.text() != MemoText(MainMemo))
-        SetMemoText(MainMemo, m_note.text());
+    if (m_note.text() != MemoText::Text(MainMemo))
+        MemoText::SetText(MainMemo, m_note.text());
     tellOfLosses();
     return kBoardLoaded;
 }
@@ -121,14 +122,14 @@ void TMainForm::followBoardFile(bool written)
     // In edit mode the user's text stays; the save asks.
     if (isEditMode() || !m_note.follow(written))
         return;
-    SetMemoText(MainMemo, m_note.text());
+    MemoText::SetText(MainMemo, m_note.text());
     PanelNoFile->hide();
 }
 
 void TMainForm::tellOfLosses()
 {
     if (m_note.tellOfLosses())
-        SetMemoText(MainMemo, m_note.text());
+        MemoText::SetText(MainMemo, m_note.text());
 }
 
 void TMainForm::EditBtnClick()
@@ -153,7 +154,7 @@ void TMainForm::EditBtnClick()
 
 void TMainForm::SaveBtnClick()
 {
-    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
+    Composition::SettleComposition(MainMemo, CompositionEnd::Commit);
     if (MainMemo->document()->isEmpty()) {
         Prompts::MessageBox(QStringLiteral("何も入力がない場合は、保存できません。\n"
                                            "内容を全部削除したい場合は、「掲示板を削除」ボタンを使用して下さい。"),
@@ -161,7 +162,7 @@ void TMainForm::SaveBtnClick()
         return;
     }
     // A failed save throws before the mode changes: the text stays in the editor.
-    if (!m_note.save(MemoText(MainMemo)))
+    if (!m_note.save(MemoText::Text(MainMemo)))
         return;
     SetBoardMode(kDisplayMode);
     LoadBoard();
@@ -169,7 +170,7 @@ void TMainForm::SaveBtnClick()
 
 void TMainForm::CancelBtnClick()
 {
-    Composition::settleComposition(MainMemo, CompositionEnd::Drop);
+    Composition::SettleComposition(MainMemo, CompositionEnd::Drop);
     m_note.settleDraft();
     SetBoardMode(kDisplayMode);
     LoadBoard();
@@ -177,7 +178,7 @@ void TMainForm::CancelBtnClick()
 
 void TMainForm::TrashBtnClick()
 {
-    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
+    Composition::SettleComposition(MainMemo, CompositionEnd::Commit);
     if (!m_note.remove())
         return;
     MainMemo->clear();

@@ -38,7 +38,7 @@ void TMainForm::Timer1Timer()
         return;
     }
     TimerMsg->setText(CountdownText::CountdownCaption(remainingMs));
-    AnnounceNameChange(TimerMsg);
+    Accessibility::AnnounceNameChange(TimerMsg);
 }
 
 void TMainForm::TimerMsgClick()

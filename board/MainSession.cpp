@@ -13,14 +13,14 @@ void TMainForm::keepDraft()
 {
     if (!isEditMode())
         return;
-    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
-    m_note.keepDraft(MemoText(MainMemo));
+    Composition::SettleComposition(MainMemo, CompositionEnd::Commit);
+    m_note.keepDraft(MemoText::Text(MainMemo));
 }
 
 void TMainForm::keepDraftAtExit()
 {
     if (isVisible() && isEditMode())
-        m_note.keepDraft(MemoText(MainMemo));
+        m_note.keepDraft(MemoText::Text(MainMemo));
 }
 
 void TMainForm::commitSessionData(SessionEndRequest &request)
@@ -44,19 +44,19 @@ void TMainForm::commitSessionData(SessionEndRequest &request)
     } else {
         keepDraft();
     }
-    m_textSettledAtSessionEnd = MemoText(MainMemo);
+    m_textSettledAtSessionEnd = MemoText::Text(MainMemo);
 }
 
 bool TMainForm::settledAtSessionEnd() const
 {
     // Typing after a cancelled log-out makes a new text, asked about again.
-    return m_textSettledAtSessionEnd && *m_textSettledAtSessionEnd == MemoText(MainMemo);
+    return m_textSettledAtSessionEnd && *m_textSettledAtSessionEnd == MemoText::Text(MainMemo);
 }
 
 void TMainForm::restoreDraft(const DraftFile::Found &draft)
 {
     EditBtnClick();
-    SetMemoText(MainMemo, draft.content.text);
+    MemoText::SetText(MainMemo, draft.content.text);
     MainMemo->document()->setModified(true);
     MainMemo->moveCursor(QTextCursor::End);
     m_note.adoptDraft(draft);

@@ -3,16 +3,17 @@
 
 #include "board/BoardMemo.h"
 #include "platform/IntText.h"
+#include "settings/SettingDefaults.h"
 #include "settings/SettingsStore.h"
 
 void TMainForm::LoadSettings()
 {
-    SettingsStore::load(*this);
+    SettingsStore::Load(*this);
 }
 
 void TMainForm::FillDefaultSettings()
 {
-    SettingsStore::fillDefaults(*this, minimumOuterSize());
+    SettingsStore::FillDefaults(*this, minimumOuterSize());
     SettingsAtStart = *this;
 }
 
@@ -29,14 +30,15 @@ void TMainForm::ApplyWindowSettings()
     QFont font = MainMemo->font();
     if (!FontName.isEmpty())
         font.setFamily(FontName);
-    const int points = IntText::StrToIntDef(FontSize, 12);
-    // Qt cannot draw a size below one point; such a stored size keeps 12.
-    font.setPointSize(points > 0 ? points : 12);
+    constexpr int kDefaultPoints = SettingDefaults::Number(&Settings::FontSize);
+    const int points = IntText::StrToIntDef(FontSize, kDefaultPoints);
+    // Qt cannot draw a size below one point; such a stored size keeps the default.
+    font.setPointSize(points > 0 ? points : kDefaultPoints);
     MainMemo->setFont(font);
 }
 
 void TMainForm::SaveSettings()
 {
     // Only what this run changed, so that another instance's changes survive.
-    SettingsStore::save(*this, SettingsAtStart);
+    SettingsStore::Save(*this, SettingsAtStart);
 }

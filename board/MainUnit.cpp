@@ -121,7 +121,7 @@ void TMainForm::showEvent(QShowEvent *event)
 {
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
-        RepaintChildrenOnWindowSystemRequest(this);
+        WaylandRepaint::RepaintChildrenOnWindowSystemRequest(this);
         // The frame is known now: the designed size is an outer size.
         m_outer.keepMinimum();
         m_outer.set(kMinimumOuterSize);
@@ -169,7 +169,7 @@ void TMainForm::FormCloseQuery(bool &CanClose)
 
 bool TMainForm::confirmCloseInEditMode()
 {
-    Composition::settleComposition(MainMemo, CompositionEnd::Commit);
+    Composition::SettleComposition(MainMemo, CompositionEnd::Commit);
     return Prompts::MessageBox(QStringLiteral("編集作業中ですが、強制終了しますか？（変更内容は破棄されます）"),
                                QStringLiteral("終了確認"), Prompts::MB_YESNO | Prompts::MB_ICONQUESTION)
         == Prompts::IDYES;

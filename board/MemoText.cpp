@@ -60,7 +60,7 @@ public:
 
 } // namespace
 
-void SetMemoText(QPlainTextEdit *memo, const QString &text)
+void MemoText::SetText(QPlainTextEdit *memo, const QString &text)
 {
     memo->setPlainText(text);
     QTextDocument *document = memo->document();
@@ -81,7 +81,7 @@ void SetMemoText(QPlainTextEdit *memo, const QString &text)
     }
 }
 
-QString MemoText(const QPlainTextEdit *memo)
+QString MemoText::Text(const QPlainTextEdit *memo)
 {
     const QTextDocument *document = memo->document();
     QString text = document->toRawText();

@@ -6,7 +6,7 @@
 # itself, with Debian's build flags.
 include(GNUInstallDirs)
 
-set(NOTERIA_APP_ID example.mivaro.Noteria)
+set(NOTERIA_APP_ID example.${NOTERIA_ORGANIZATION}.${NOTERIA_APPLICATION})
 set(NOTERIA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(NOTERIA_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
@@ -37,9 +37,10 @@ install(FILES ${NOTERIA_PACKAGING_DIR}/${NOTERIA_APP_ID}.metainfo.xml
 install(FILES ${NOTERIA_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The package is built for the Debian release it is built on, and its version
-# says which, as Debian's own updates for a stable release do: 4.01~deb12u1 on
-# Debian 12, 4.01~deb13u1 on Debian 13. Both sort before 4.01 and the Debian 13
-# one after the Debian 12 one, so upgrading the system upgrades the package.
+# says which, as Debian's own updates for a stable release do: <version>~deb12u1
+# on Debian 12, <version>~deb13u1 on Debian 13. Both sort before <version> and
+# the Debian 13 one after the Debian 12 one, so upgrading the system upgrades
+# the package.
 # Elsewhere the version is project()'s alone.
 set(NOTERIA_DEBIAN_RELEASE "")
 set(NOTERIA_DEBIAN_CODENAME "")
@@ -120,7 +121,7 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME noteria)
 set(CPACK_PACKAGE_VERSION ${NOTERIA_PACKAGE_VERSION})
-set(CPACK_PACKAGE_VENDOR mivaro)
+set(CPACK_PACKAGE_VENDOR ${NOTERIA_ORGANIZATION})
 set(CPACK_PACKAGE_CONTACT "mivaro <noteria@mivaro.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows the note you left for yourself when you log on")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY noteria)

@@ -2,16 +2,19 @@
 // window then holds is usable, and the next save writes a file that loads
 // back to the same settings.
 #include "FuzzCheck.h"
+#include "ProgramNames.h"
 
 #include "platform/ColorText.h"
 #include "platform/IntText.h"
 #include "platform/Prompter.h"
+#include "platform/RegistryKey.h"
 #include "settings/SettingFields.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -43,8 +46,8 @@ quint64 gRun = 0;
 Settings LoadedAndDefaulted()
 {
     Settings settings;
-    SettingsStore::load(settings);
-    SettingsStore::fillDefaults(settings, kMinimumOuterSize);
+    SettingsStore::Load(settings);
+    SettingsStore::FillDefaults(settings, kMinimumOuterSize);
     return settings;
 }
 
@@ -94,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A folder of its own for each input: QSettings keeps files it has read.
     const QString home = gHome->filePath(QString::number(++gRun));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
-    QDir().mkpath(home + QStringLiteral("/mivaro"));
-    const QString file = home + QStringLiteral("/mivaro/Noteria.conf");
+    const QString file = RegistryKey(QLatin1String(Noteria::kApplication)).location();
+    QDir().mkpath(QFileInfo(file).absolutePath());
     {
         QFile conf(file);
         Require(conf.open(QIODevice::WriteOnly), "the settings file can be written");
@@ -108,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Require(!gPrompter.reported, "loading reports nothing");
 
     // As a close with no change in the run: only what is absent or bad is written.
-    SettingsStore::save(loaded, loaded);
+    SettingsStore::Save(loaded, loaded);
     Require(!gPrompter.reported, "saving into a damaged file succeeds");
     {
         QSettings written(file, QSettings::IniFormat);

@@ -1,5 +1,7 @@
 #include "note/EncodingRecord.h"
 
+#include "platform/StateFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -58,15 +60,6 @@ QByteArray hashOf(QByteArrayView bytes)
     return QCryptographicHash::hash(bytes, kHash).toHex();
 }
 
-QString stateHome()
-{
-    // Only an absolute path counts; anything else means the default.
-    const QString configured = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
-    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
-        return configured;
-    return QDir::homePath() + QStringLiteral("/.local/state");
-}
-
 } // namespace
 
 EncodingRecord::EncodingRecord()
@@ -79,7 +72,7 @@ EncodingRecord::EncodingRecord(QString path)
 
 QString EncodingRecord::defaultPath()
 {
-    return stateHome() + QStringLiteral("/mivaro/Noteria/encodings");
+    return StateFolder::Path() + QStringLiteral("/encodings");
 }
 
 QList<EncodingRecord::Entry> EncodingRecord::read() const

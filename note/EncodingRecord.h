@@ -13,7 +13,7 @@
 /// bytes by their size and SHA-1, so the same bytes are read the same way at
 /// the next start, whichever folder they are in.
 ///
-/// Kept in $XDG_STATE_HOME/mivaro/Noteria/encodings (default ~/.local/state),
+/// Kept in "encodings" in the program's state folder (StateFolder::Path()),
 /// beside the drafts: the newest kEntries entries, written atomically. A
 /// record that is missing, unreadable or damaged is no record; nothing is said.
 class EncodingRecord

@@ -1,5 +1,6 @@
 #include "note/InPlaceWriter.h"
 
+#include "platform/StateFolder.h"
 #include "platform/WholeWrite.h"
 
 #include <QDateTime>
@@ -52,11 +53,7 @@ InPlaceWriter::~InPlaceWriter()
 
 QString InPlaceWriter::BackupFolder()
 {
-    // Only an absolute path counts; anything else means the default.
-    QString state = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/mivaro/Noteria/before-save");
+    return StateFolder::Path() + QStringLiteral("/before-save");
 }
 
 bool InPlaceWriter::prepare(const QByteArray &bytes)

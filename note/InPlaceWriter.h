@@ -29,7 +29,7 @@ public:
     QString errorString() const { return m_error; }
 
     /// Where the copies of old notes are kept while they are overwritten:
-    /// $XDG_STATE_HOME/mivaro/Noteria/before-save (default ~/.local/state).
+    /// "before-save" in the program's state folder (StateFolder::Path()).
     static QString BackupFolder();
 
 private:

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QMenuBar>
 
-void AnnounceNameChange(QAction *item)
+void Accessibility::AnnounceNameChange(QAction *item)
 {
     // Without a screen reader listening nothing is built for it.
     if (!QAccessible::isActive())

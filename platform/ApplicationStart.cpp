@@ -1,5 +1,7 @@
 #include "platform/ApplicationStart.h"
 
+#include "ProgramNames.h"
+
 #include "platform/AccessibleApplication.h"
 #include "platform/Fonts.h"
 #include "platform/QtTranslation.h"
@@ -31,8 +33,8 @@ void ApplicationStart::PrepareApplication()
 {
     if (std::exchange(s_noSharedMemorySet, false))
         qunsetenv(kNoSharedMemory);
-    QCoreApplication::setOrganizationName(QStringLiteral("mivaro"));
-    QCoreApplication::setApplicationName(QStringLiteral("Noteria"));
+    QCoreApplication::setOrganizationName(QLatin1String(Noteria::kOrganization));
+    QCoreApplication::setApplicationName(QLatin1String(Noteria::kApplication));
     QGuiApplication::setDesktopFileName(QStringLiteral("noteria"));
     Fonts::InstallFontSubstitutions();
     QtTranslation::LoadQtTranslation();

@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-void Composition::settleComposition(QWidget *widget, CompositionEnd end)
+void Composition::SettleComposition(QWidget *widget, CompositionEnd end)
 {
     if (!widget)
         return;

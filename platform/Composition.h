@@ -13,6 +13,6 @@ namespace Composition {
 /// so that a save, a discard or a message box sees the text the user sees, and
 /// no composition outlives it to be committed later. Input methods differ:
 /// under IBus QInputMethod::commit() commits, Fcitx 5 commits on reset().
-void settleComposition(QWidget *widget, CompositionEnd end);
+void SettleComposition(QWidget *widget, CompositionEnd end);
 
 } // namespace Composition

@@ -6,7 +6,7 @@
 void Fonts::InstallFontSubstitutions()
 {
     static const bool installed = [] {
-        QFont::insertSubstitutions(QString::fromUtf16(kDesignFace),
+        QFont::insertSubstitutions(QString::fromUtf8(kDesignFace),
                                    {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
         // Left to fontconfig, a missing Arial may become whatever suits the
         // locale (IPAゴシック, monospaced, under a Japanese one); Liberation
@@ -20,7 +20,7 @@ void Fonts::InstallFontSubstitutions()
 QFont Fonts::DesignFont(int pixelHeight)
 {
     Fonts::InstallFontSubstitutions();
-    QFont font(QString::fromUtf16(kDesignFace));
+    QFont font(QString::fromUtf8(kDesignFace));
     font.setPixelSize(pixelHeight);
     return font;
 }

@@ -2,12 +2,13 @@
 
 #include <QFont>
 
-/// The face the program's windows are designed in.
-inline constexpr char16_t kDesignFace[] = u"ＭＳ Ｐゴシック";
+/// The face the program's windows are designed in (UTF-8), and the note's
+/// font until the user chooses another.
+inline constexpr char kDesignFace[] = "ＭＳ Ｐゴシック";
 
 namespace Fonts {
 
-/// Maps the Windows face "ＭＳ Ｐゴシック" to an installed proportional Gothic face
+/// Maps the Windows face kDesignFace to an installed proportional Gothic face
 /// that holds both Latin and Japanese letters, and "Arial" to a face with its
 /// metrics. Runs once; later calls do nothing.
 void InstallFontSubstitutions();

@@ -36,7 +36,7 @@ int runBox(QMessageBox::Icon icon, const QString &text, const QString &caption, 
 {
     // The box takes the focus: a word still being composed is committed first,
     // so the input method cannot commit it later, or a cancelled one, anywhere.
-    Composition::settleComposition(QApplication::focusWidget(), CompositionEnd::Commit);
+    Composition::SettleComposition(QApplication::focusWidget(), CompositionEnd::Commit);
     PlacedMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     // The buttons read as on a Japanese desktop, whatever translations Qt has.
     if (auto *yes = box.button(QMessageBox::Yes))

@@ -1,5 +1,7 @@
 #include "platform/RegistryKey.h"
 
+#include "ProgramNames.h"
+
 #include "platform/NoteriaError.h"
 #include "platform/SettingsFileWriter.h"
 
@@ -12,7 +14,7 @@
 
 namespace {
 
-const QString kOrganization = QStringLiteral("mivaro");
+const QString kOrganization = QLatin1String(Noteria::kOrganization);
 
 const QString kFlushFailure = QStringLiteral("レジストリに書き込めませんでした");
 

@@ -8,8 +8,8 @@
 
 class QSettings;
 
-/// One key of the per-user settings store ("mivaro" / `application`): the file
-/// $XDG_CONFIG_HOME/mivaro/<application>.conf. Lives for one load or save.
+/// One key of the per-user settings store (the organisation's / `application`):
+/// the file $XDG_CONFIG_HOME/<organisation>/<application>.conf. Lives for one load or save.
 class RegistryKey
 {
 public:

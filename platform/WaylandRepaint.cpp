@@ -35,7 +35,7 @@ private:
 
 } // namespace
 
-void RepaintChildrenOnWindowSystemRequest(QWidget *window)
+void WaylandRepaint::RepaintChildrenOnWindowSystemRequest(QWidget *window)
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
@@ -45,6 +45,6 @@ void RepaintChildrenOnWindowSystemRequest(QWidget *window)
 
 #else
 
-void RepaintChildrenOnWindowSystemRequest(QWidget *) {}
+void WaylandRepaint::RepaintChildrenOnWindowSystemRequest(QWidget *) {}
 
 #endif

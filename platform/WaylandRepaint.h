@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace WaylandRepaint {
+
 /// On Wayland, makes every repaint that the window system asks of `window`
 /// (after a configure: activation, a state change) repaint its children too.
 ///
@@ -15,3 +17,5 @@ class QWidget;
 /// built against Qt 6.8 or later this does nothing. Call once the window's
 /// native window exists (from its first show); elsewhere it does nothing.
 void RepaintChildrenOnWindowSystemRequest(QWidget *window);
+
+} // namespace WaylandRepaint

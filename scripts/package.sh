@@ -3,7 +3,7 @@
 # compiled and linked with the flags of dpkg-buildflags (every hardening
 # feature on: fortify, stack protector, relro, bind now, PIE), stripped, then
 # packed by CPack. Installs the Debian packages it misses first. Prints the
-# path of the .deb, named by its version (4.01~deb13u1 on Debian 13).
+# path of the .deb, named by its version (<version>~deb13u1 on Debian 13).
 #
 #   scripts/package.sh [BUILD_FOLDER] [OUTPUT_FOLDER]
 #

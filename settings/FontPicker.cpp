@@ -6,14 +6,14 @@
 #include <QGroupBox>
 #include <QListView>
 
-bool IsNoteFamily(const QString &family)
+bool FontPicker::IsNoteFamily(const QString &family)
 {
     const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
     return !systems.contains(QFontDatabase::Symbol)
         && (systems.contains(QFontDatabase::Latin) || systems.contains(QFontDatabase::Japanese));
 }
 
-void MakeNoteFontPicker(QFontDialog *dialog)
+void FontPicker::MakeNoteFontPicker(QFontDialog *dialog)
 {
     // The effects group shares its row with the top of the sample box; hidden
     // outright, the row collapses and the sample with it.

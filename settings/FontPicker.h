@@ -4,6 +4,8 @@
 
 class QFontDialog;
 
+namespace FontPicker {
+
 /// Whether the font dialog offers `family` for the note: a face that writes
 /// Latin or Japanese, and not a symbol font (which would turn the note into
 /// dingbats).
@@ -13,3 +15,5 @@ bool IsNoteFamily(const QString &family);
 /// are listed, and the effects (colour, underline, strike-out), which the
 /// note does not take, are hidden without taking the sample's room.
 void MakeNoteFontPicker(QFontDialog *dialog);
+
+} // namespace FontPicker

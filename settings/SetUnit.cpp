@@ -10,6 +10,7 @@
 #include "platform/WindowPlacement.h"
 #include "settings/PreviewPanel.h"
 #include "settings/RadioGroup.h"
+#include "settings/SettingDefaults.h"
 #include "settings/TypingLimit.h"
 
 #include <QApplication>
@@ -130,9 +131,9 @@ void TSetForm::showEvent(QShowEvent *event)
 
 void TSetForm::FormShow()
 {
-    SetEditText(EditMin, QString::number(MainForm->CloseLongTimeM));
-    SetEditText(EditSec, QString::number(MainForm->CloseLongTimeS));
-    SetEditText(EditShort, QString::number(MainForm->CloseShortTime));
+    TypingLimit::SetEditText(EditMin, QString::number(MainForm->CloseLongTimeM));
+    TypingLimit::SetEditText(EditSec, QString::number(MainForm->CloseLongTimeS));
+    TypingLimit::SetEditText(EditShort, QString::number(MainForm->CloseShortTime));
 
     CheckBoxTimer->setChecked(!MainForm->SystemSet.startsWith(u'T'));
 
@@ -143,8 +144,8 @@ void TSetForm::FormShow()
     setPointSize(PanelPrewiew, pointSizeOf(memoFont));
 
     const QSize outer = MainForm->outerSize();
-    SetEditText(EditWidth, QString::number(outer.width()));
-    SetEditText(EditHeight, QString::number(outer.height()));
+    TypingLimit::SetEditText(EditWidth, QString::number(outer.width()));
+    TypingLimit::SetEditText(EditHeight, QString::number(outer.height()));
     m_shownWidth = EditWidth->text();
     m_shownHeight = EditHeight->text();
 
@@ -160,9 +161,11 @@ void TSetForm::FormShow()
 
 void TSetForm::BitBtn1Click()
 {
-    MainForm->CloseLongTimeM = quint16(IntText::StrToIntDef(EditMin->text(), 1));
-    MainForm->CloseLongTimeS = quint16(IntText::StrToIntDef(EditSec->text(), 30));
-    MainForm->CloseShortTime = quint16(std::max(IntText::StrToIntDef(EditShort->text(), 10), 5));
+    using SettingDefaults::Number;
+    MainForm->CloseLongTimeM = quint16(IntText::StrToIntDef(EditMin->text(), Number(&Settings::CloseLongTimeM)));
+    MainForm->CloseLongTimeS = quint16(IntText::StrToIntDef(EditSec->text(), Number(&Settings::CloseLongTimeS)));
+    MainForm->CloseShortTime = quint16(
+        std::max(IntText::StrToIntDef(EditShort->text(), Number(&Settings::CloseShortTime)), 5));
 
     // Only the first character is the timer's flag; whatever follows stays.
     const QChar timerFlag = CheckBoxTimer->isChecked() ? u'F' : u'T';
@@ -201,18 +204,18 @@ void TSetForm::EditMinChange()
     bool corrected = false;
 
     if (!EditMin->text().isEmpty() && IntText::StrToIntDef(EditMin->text(), -1) < 0) {
-        SetEditText(EditMin, u"0"_s);
+        TypingLimit::SetEditText(EditMin, u"0"_s);
         Prompts::MessageBox(kEnterDigit, kInputError, Prompts::MB_ICONWARNING);
     }
 
     if (!EditSec->text().isEmpty()) {
         const int seconds = IntText::StrToInt(EditSec->text());
         if (seconds >= 60) {
-            SetEditText(EditSec, u"59"_s);
+            TypingLimit::SetEditText(EditSec, u"59"_s);
             corrected = true;
         } else if (seconds < 0) {
             // A countdown cannot run a negative number of seconds.
-            SetEditText(EditSec, u"0"_s);
+            TypingLimit::SetEditText(EditSec, u"0"_s);
             corrected = true;
         }
     }
@@ -220,11 +223,11 @@ void TSetForm::EditMinChange()
     if (!EditShort->text().isEmpty()) {
         const int shortTime = IntText::StrToInt(EditShort->text());
         if (shortTime >= 60) {
-            SetEditText(EditShort, u"59"_s);
+            TypingLimit::SetEditText(EditShort, u"59"_s);
             corrected = true;
         } else if (IntText::StrToIntDef(EditShort->text(), -1) <= 4 && EditShort->text().size() > 1) {
             // A single digit below 5 may be the start of a longer number; OK raises it.
-            SetEditText(EditShort, u"5"_s);
+            TypingLimit::SetEditText(EditShort, u"5"_s);
             corrected = true;
         }
     }
@@ -237,11 +240,11 @@ void TSetForm::EditWidthChange()
 {
     bool corrected = false;
     if (!EditWidth->text().isEmpty() && IntText::StrToIntDef(EditWidth->text(), -1) < 0) {
-        SetEditText(EditWidth, QString::number(MainForm->outerSize().width()));
+        TypingLimit::SetEditText(EditWidth, QString::number(MainForm->outerSize().width()));
         corrected = true;
     }
     if (!EditHeight->text().isEmpty() && IntText::StrToIntDef(EditHeight->text(), -1) < 0) {
-        SetEditText(EditHeight, QString::number(MainForm->outerSize().height()));
+        TypingLimit::SetEditText(EditHeight, QString::number(MainForm->outerSize().height()));
         corrected = true;
     }
     if (corrected)
@@ -252,11 +255,11 @@ bool TSetForm::EditWidthExit()
 {
     bool corrected = false;
     if (IntText::StrToInt(EditWidth->text()) < TMainForm::minimumOuterSize().width()) {
-        SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
+        TypingLimit::SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
         corrected = true;
     }
     if (IntText::StrToInt(EditHeight->text()) < TMainForm::minimumOuterSize().height()) {
-        SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
+        TypingLimit::SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
         corrected = true;
     }
     if (corrected)
@@ -311,21 +314,21 @@ bool TSetForm::eventFilter(QObject *watched, QEvent *event)
 
 void TSetForm::DefBtnTimerClick()
 {
-    SetEditText(EditMin, u"1"_s);
-    SetEditText(EditSec, u"30"_s);
-    SetEditText(EditShort, u"10"_s);
+    TypingLimit::SetEditText(EditMin, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseLongTimeM)));
+    TypingLimit::SetEditText(EditSec, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseLongTimeS)));
+    TypingLimit::SetEditText(EditShort, QString::fromUtf8(SettingDefaults::Text(&Settings::CloseShortTime)));
 }
 
 void TSetForm::DefBtnColorClick()
 {
-    PanelPrewiew->setColor(clBtnFace);
-    PanelPrewiew->setFontColor(clWindowText);
-    setPointSize(PanelPrewiew, 12);
-    setFace(PanelPrewiew, QString::fromUtf16(kDesignFace));
+    PanelPrewiew->setColor(SettingDefaults::Color(&Settings::BackColor));
+    PanelPrewiew->setFontColor(SettingDefaults::Color(&Settings::FontColor));
+    setPointSize(PanelPrewiew, SettingDefaults::Number(&Settings::FontSize));
+    setFace(PanelPrewiew, QString::fromUtf8(SettingDefaults::Text(&Settings::FontName)));
     if (Prompts::MessageBox(kAskSizeToo, kBackToDefaults, Prompts::MB_YESNO | Prompts::MB_ICONQUESTION)
         == Prompts::IDYES) {
-        SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
-        SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
+        TypingLimit::SetEditText(EditWidth, QString::number(TMainForm::minimumOuterSize().width()));
+        TypingLimit::SetEditText(EditHeight, QString::number(TMainForm::minimumOuterSize().height()));
     }
 }
 
@@ -358,7 +361,7 @@ void TSetForm::CharFontBtnClick()
     const QFont preview = PanelPrewiew->font();
     // The dialog lists installed families under the names of the locale
     // ("IPA Pゴシック" under a Japanese one): it is given the family the preview
-    // is drawn in, not a name that is only substituted ("ＭＳ Ｐゴシック"), which
+    // is drawn in, not a name that is only substituted (the design face), which
     // it would not find and would replace by the application's font.
     const QString shownFace = QFontInfo(preview).family();
     QFont start = FontDialog1->currentFont();

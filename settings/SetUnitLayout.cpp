@@ -33,7 +33,7 @@ Component *placed(Component *component, const char *name, int left, int top, int
 QLineEdit *newEdit(QWidget *parent, const char *name, int left, int top, int width, int typingLimit)
 {
     auto *edit = placed(new QLineEdit(parent), name, left, top, width, 20);
-    SetTypingLimit(edit, typingLimit);
+    TypingLimit::SetTypingLimit(edit, typingLimit);
     edit->setInputMethodHints(Qt::ImhDigitsOnly); // every edit of the dialog takes a number
     return edit;
 }
@@ -172,5 +172,5 @@ void TSetForm::createPickDialogs()
     FontDialog1->setCurrentFont(Fonts::DesignFont(12));
     // Only face and size are taken back, so colour, underline and strike-out are
     // not offered.
-    MakeNoteFontPicker(FontDialog1);
+    FontPicker::MakeNoteFontPicker(FontDialog1);
 }

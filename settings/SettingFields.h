@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Fonts.h"
 #include "settings/Settings.h"
 
 #include <QString>
@@ -43,7 +44,7 @@ struct SettingField
 /// the defaults all walk this list.
 inline constexpr std::array<SettingField, 17> kSettingFields{{
     {"FontSize", &Settings::FontSize, SettingKind::IntegerText, "12"},
-    {"FontName", &Settings::FontName, SettingKind::Text, "ＭＳ Ｐゴシック"},
+    {"FontName", &Settings::FontName, SettingKind::Text, kDesignFace},
     {"FontColor", &Settings::FontColor, SettingKind::ColorText, "clWindowText"},
     {"BackColor", &Settings::BackColor, SettingKind::ColorText, "clBtnFace"},
     {"WindowWidth", &Settings::WindowWidth, SettingKind::IntegerText, nullptr},
@@ -63,7 +64,7 @@ inline constexpr std::array<SettingField, 17> kSettingFields{{
 
 namespace SettingFieldChecks {
 
-constexpr bool kindFitsMember(const SettingField &field)
+constexpr bool KindFitsMember(const SettingField &field)
 {
     switch (field.kind) {
     case SettingKind::Count: return std::holds_alternative<quint16 Settings::*>(field.member) && field.defaultText;
@@ -72,7 +73,7 @@ constexpr bool kindFitsMember(const SettingField &field)
     }
 }
 
-constexpr bool eachOnce()
+constexpr bool EachOnce()
 {
     for (size_t i = 0; i < kSettingFields.size(); ++i) {
         for (size_t j = i + 1; j < kSettingFields.size(); ++j) {
@@ -86,9 +87,9 @@ constexpr bool eachOnce()
 
 } // namespace SettingFieldChecks
 
-static_assert(std::ranges::all_of(kSettingFields, SettingFieldChecks::kindFitsMember),
+static_assert(std::ranges::all_of(kSettingFields, SettingFieldChecks::KindFitsMember),
               "a setting's kind does not fit its field, or a number has no default");
-static_assert(SettingFieldChecks::eachOnce(), "a name or a field is listed twice");
+static_assert(SettingFieldChecks::EachOnce(), "a name or a field is listed twice");
 
 inline QString SettingField::text(const Settings &settings) const
 {

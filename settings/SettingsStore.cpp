@@ -1,18 +1,19 @@
 #include "settings/SettingsStore.h"
 
+#include "ProgramNames.h"
+
 #include "platform/ColorText.h"
 #include "platform/IntText.h"
 #include "platform/NoteriaError.h"
 #include "platform/Prompter.h"
 #include "platform/RegistryKey.h"
+#include "settings/SettingDefaults.h"
 #include "settings/SettingFields.h"
 
 #include <optional>
 #include <variant>
 
 namespace {
-
-const QString kApplication = QStringLiteral("Noteria");
 
 /// Reads one value; a value that is not text counts as absent.
 QString readText(const RegistryKey &key, const QString &name)
@@ -22,12 +23,6 @@ QString readText(const RegistryKey &key, const QString &name)
     } catch (const NoteriaError &) {
         return {};
     }
-}
-
-/// What a number field reads as when nothing usable is stored.
-int defaultNumber(const SettingField &field)
-{
-    return QByteArray(field.defaultText).toInt();
 }
 
 /// A stored integer as decimal text; anything else counts as absent.
@@ -59,10 +54,11 @@ void loadField(Settings &s, const SettingField &field, const QString &stored)
         return;
     case SettingKind::Count:
         // A count keeps the low 16 bits of what is stored.
-        s.*std::get<quint16 Settings::*>(field.member) = quint16(IntText::StrToIntDef(stored, defaultNumber(field)));
+        s.*std::get<quint16 Settings::*>(field.member) = quint16(
+            IntText::StrToIntDef(stored, SettingDefaults::NumberOf(field)));
         return;
     case SettingKind::Integer:
-        s.*std::get<int Settings::*>(field.member) = IntText::StrToIntDef(stored, defaultNumber(field));
+        s.*std::get<int Settings::*>(field.member) = IntText::StrToIntDef(stored, SettingDefaults::NumberOf(field));
         return;
     }
 }
@@ -87,16 +83,16 @@ void readSettings(const RegistryKey &key, Settings &s)
 
 } // namespace
 
-void SettingsStore::load(Settings &s)
+void SettingsStore::Load(Settings &s)
 {
-    RegistryKey key(kApplication);
+    RegistryKey key(QLatin1String(Noteria::kApplication));
     if (!key.OpenKey(false))
         return;
     readSettings(key, s);
     key.CloseKey();
 }
 
-void SettingsStore::fillDefaults(Settings &s, QSize minimumOuterSize)
+void SettingsStore::FillDefaults(Settings &s, QSize minimumOuterSize)
 {
     if (s.WindowHeight.isEmpty())
         s.WindowHeight = QString::number(minimumOuterSize.height());
@@ -109,23 +105,23 @@ void SettingsStore::fillDefaults(Settings &s, QSize minimumOuterSize)
     }
     // The counts are loaded with their defaults; a zero here is one that was stored.
     if (s.CloseLongTimeS == 0 && s.CloseLongTimeM == 0)
-        s.CloseLongTimeS = 30;
+        s.CloseLongTimeS = SettingDefaults::Number(&Settings::CloseLongTimeS);
     if (s.CloseLongTimeM > 60)
-        s.CloseLongTimeM = 1;
+        s.CloseLongTimeM = SettingDefaults::Number(&Settings::CloseLongTimeM);
     if (s.CloseShortTime == 0)
-        s.CloseShortTime = 10;
+        s.CloseShortTime = SettingDefaults::Number(&Settings::CloseShortTime);
 }
 
-void SettingsStore::save(const Settings &settings, const std::optional<Settings> &atStart)
+void SettingsStore::Save(const Settings &settings, const std::optional<Settings> &atStart)
 {
-    RegistryKey key(kApplication);
+    RegistryKey key(QLatin1String(Noteria::kApplication));
     if (!key.OpenKey(true))
         return;
     // A stored value is good when loading it gives back the same text. The
     // minimum window size plays no part: an empty stored size is bad anyway.
     Settings fromStore;
     readSettings(key, fromStore);
-    fillDefaults(fromStore, QSize());
+    FillDefaults(fromStore, QSize());
     try {
         bool written = false;
         for (const SettingField &field : kSettingFields) {

@@ -11,11 +11,11 @@ namespace SettingsStore {
 
 /// Reads the key into `settings`. A value that is missing, not text, or not a
 /// number where one is needed counts as absent; the others still load.
-void load(Settings &settings);
+void Load(Settings &settings);
 
 /// Fills empty or out-of-range fields with their defaults; `minimumOuterSize` is
 /// the board window's smallest outer size.
-void fillDefaults(Settings &settings, QSize minimumOuterSize);
+void FillDefaults(Settings &settings, QSize minimumOuterSize);
 
 /// Writes, in their fixed order and in one go, the values that differ from
 /// `atStart` (the settings the run began with; without it, every value) and
@@ -23,6 +23,6 @@ void fillDefaults(Settings &settings, QSize minimumOuterSize);
 /// instance or a hand edit put there since survives. A failed write tells the
 /// user "レジストリに書き込めませんでした。"; a key that cannot be written is
 /// skipped silently.
-void save(const Settings &settings, const std::optional<Settings> &atStart = std::nullopt);
+void Save(const Settings &settings, const std::optional<Settings> &atStart = std::nullopt);
 
 } // namespace SettingsStore

@@ -22,7 +22,7 @@ void fitMaxLength(QLineEdit *edit)
 
 } // namespace
 
-void SetTypingLimit(QLineEdit *edit, int limit)
+void TypingLimit::SetTypingLimit(QLineEdit *edit, int limit)
 {
     const bool limited = edit->property(kTypingLimit).isValid();
     edit->setProperty(kTypingLimit, limit);
@@ -31,7 +31,7 @@ void SetTypingLimit(QLineEdit *edit, int limit)
         QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { fitMaxLength(edit); });
 }
 
-void SetEditText(QLineEdit *edit, const QString &text)
+void TypingLimit::SetEditText(QLineEdit *edit, const QString &text)
 {
     if (edit->maxLength() < text.size())
         edit->setMaxLength(int(text.size()));

@@ -140,7 +140,7 @@ void TestBoardEncoding::typingKeepsTheEncoding()
     QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(u'|')));
     QVERIFY(!form.isEditMode());
     QCOMPARE(ReadBoard().toHex(' '), (file + written).toHex(' '));
-    QCOMPARE(MemoText(form.MainMemo), shown);
+    QCOMPARE(MemoText::Text(form.MainMemo), shown);
 }
 
 void TestBoardEncoding::characterTheEncodingLacksAsks_data()
@@ -187,7 +187,7 @@ void TestBoardEncoding::characterTheEncodingLacksAsks()
     if (answer == Prompts::IDNO) {
         // Back to editing, the text as typed, the file as it was.
         QVERIFY(form.isEditMode());
-        QVERIFY(MemoText(form.MainMemo).endsWith(typed));
+        QVERIFY(MemoText::Text(form.MainMemo).endsWith(typed));
         QCOMPARE(ReadBoard(), file);
         return;
     }
@@ -195,7 +195,7 @@ void TestBoardEncoding::characterTheEncodingLacksAsks()
     const QByteArray saved = ReadBoard();
     QVERIFY2(saved.endsWith(typed.toUtf8()), qPrintable(saved.toHex(' ')));
     QCOMPARE(BoardFile::Decode(saved).encoding, Encoding::Utf8);
-    QVERIFY(MemoText(form.MainMemo).endsWith(typed));
+    QVERIFY(MemoText::Text(form.MainMemo).endsWith(typed));
 }
 
 void TestBoardEncoding::endOfFileMarkKept()
@@ -205,7 +205,7 @@ void TestBoardEncoding::endOfFileMarkKept()
     m_board.folder->writeFile(kBoard, file);
     TMainForm &form = m_board.showFocused();
     QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(u'|')));
-    QVERIFY(MemoText(form.MainMemo).endsWith(QChar(0x1A)));
+    QVERIFY(MemoText::Text(form.MainMemo).endsWith(QChar(0x1A)));
     QTest::keyClick(form.MainMemo, Qt::Key_Return);
     QVERIFY(form.isEditMode());
     form.MainMemo->moveCursor(QTextCursor::Start);
@@ -251,7 +251,7 @@ void TestBoardEncoding::closeCallAsks()
     QVERIFY2(question.text.contains(QStringLiteral("「済」（EUC-JP）"))
                  && question.text.contains(QStringLiteral("「ｺﾑ」（Shift_JIS）")),
              qPrintable(question.text));
-    QCOMPARE(MemoText(form->MainMemo), shown);
+    QCOMPARE(MemoText::Text(form->MainMemo), shown);
     QCOMPARE(ReadBoard(), file);
     QCOMPARE(QFile::exists(EncodingRecord::defaultPath()), kept);
 
@@ -260,7 +260,7 @@ void TestBoardEncoding::closeCallAsks()
         m_board.prompter->answer(Prompts::IDCANCEL);
     form = &startAgain();
     QCOMPARE(m_board.prompter->boxes().size(), kept ? 0 : 1);
-    QCOMPARE(MemoText(form->MainMemo), shown);
+    QCOMPARE(MemoText::Text(form->MainMemo), shown);
 
     // Not again on entering edit mode; a save keeps the encoding chosen.
     QTest::keyClick(form->MainMemo, Qt::Key_Return);
@@ -271,7 +271,7 @@ void TestBoardEncoding::closeCallAsks()
     QTest::keyClick(form->MainMemo, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!form->isEditMode());
     QCOMPARE(ReadBoard().toHex(' '), saved.toHex(' '));
-    QCOMPARE(MemoText(form->MainMemo), shown + QStringLiteral("み"));
+    QCOMPARE(MemoText::Text(form->MainMemo), shown + QStringLiteral("み"));
 }
 
 void TestBoardEncoding::saveReadAsWrittenAtNextStart_data()
@@ -297,7 +297,7 @@ void TestBoardEncoding::saveReadAsWrittenAtNextStart()
     const QByteArray written = QByteArray::fromHex("2c6f 6972");                  // 漬物
     m_board.folder->writeFile(kBoard, file);
     TMainForm *form = &m_board.showFocused();
-    QCOMPARE(MemoText(form->MainMemo), QStringLiteral("漬物\n牛乳"));
+    QCOMPARE(MemoText::Text(form->MainMemo), QStringLiteral("漬物\n牛乳"));
     QTest::keyClick(form->MainMemo, Qt::Key_Return);
     QVERIFY(form->isEditMode());
     form->MainMemo->selectAll();
@@ -305,7 +305,7 @@ void TestBoardEncoding::saveReadAsWrittenAtNextStart()
     QTest::keyClick(form->MainMemo, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!form->isEditMode());
     QCOMPARE(ReadBoard().toHex(' '), written.toHex(' '));
-    QCOMPARE(MemoText(form->MainMemo), QStringLiteral("漬物"));
+    QCOMPARE(MemoText::Text(form->MainMemo), QStringLiteral("漬物"));
     QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(u'|')));
 
     if (!record.isEmpty()) {
@@ -314,7 +314,7 @@ void TestBoardEncoding::saveReadAsWrittenAtNextStart()
         QCOMPARE(file.write(record), record.size());
     }
     form = &startAgain();
-    QCOMPARE(MemoText(form->MainMemo), shown);
+    QCOMPARE(MemoText::Text(form->MainMemo), shown);
     QVERIFY(form->isVisible());
     // The record is never spoken of: only the doubt of the bytes alone is told.
     for (const QString &text : m_board.prompter->texts())
@@ -345,7 +345,7 @@ void TestBoardEncoding::asciiThatMayBeUtf16()
     QFETCH(bool, told);
     m_board.folder->writeFile(kBoard, file);
     TMainForm &form = m_board.showFocused();
-    QCOMPARE(MemoText(form.MainMemo), QString::fromLatin1(file));
+    QCOMPARE(MemoText::Text(form.MainMemo), QString::fromLatin1(file));
     const QStringList texts = m_board.prompter->texts();
     QCOMPARE(texts.size(), told ? 1 : 0);
     if (told)

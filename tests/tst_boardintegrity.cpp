@@ -182,7 +182,7 @@ QByteArray RunChild(const QStringList &arguments)
     }
     state.editMode = form.isEditMode();
     state.trashEnabled = form.TrashBtn->isEnabled();
-    state.memoText = MemoText(form.MainMemo);
+    state.memoText = MemoText::Text(form.MainMemo);
     for (const ScriptedPrompter::Box &box : prompter.boxes()) {
         if (box.kind == ScriptedPrompter::Box::Exception) {
             state.reports.append(box.text);
@@ -337,7 +337,7 @@ void TestBoardIntegrity::saveAfterFailedLoad()
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
         QVERIFY(form.isEditMode());
-        QCOMPARE(MemoText(form.MainMemo), QStringLiteral("new"));
+        QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("new"));
         return;
     }
     const auto questions = OverwriteQuestions(*m_board.prompter);
@@ -350,11 +350,11 @@ void TestBoardIntegrity::saveAfterFailedLoad()
         QCOMPARE(ReadBoard(), old);
         QCOMPARE(after.st_ino, before.st_ino);
         QVERIFY(form.isEditMode());
-        QCOMPARE(MemoText(form.MainMemo), QStringLiteral("new"));
+        QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("new"));
     } else {
         QCOMPARE(ReadBoard(), QByteArray("new"));
         QVERIFY(!form.isEditMode());
-        QCOMPARE(MemoText(form.MainMemo), QStringLiteral("new"));
+        QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("new"));
     }
 }
 
@@ -430,7 +430,7 @@ void TestBoardIntegrity::nearLimitLfNote()
     QVERIFY2(reports.first().text.contains(QStringLiteral("大きすぎ")) && reports.first().text.contains(kBoard),
              qPrintable(reports.first().text));
     QVERIFY(form.isEditMode());
-    QVERIFY(MemoText(form.MainMemo).endsWith(QStringLiteral("n!")));
+    QVERIFY(MemoText::Text(form.MainMemo).endsWith(QStringLiteral("n!")));
 }
 
 void TestBoardIntegrity::memoFollowsFileInDisplayMode_data()
@@ -471,7 +471,7 @@ void TestBoardIntegrity::memoFollowsFileInDisplayMode()
     QTest::qWait(50);
     Change(how, after);
 
-    QTRY_COMPARE(MemoText(form.MainMemo), shown);
+    QTRY_COMPARE(MemoText::Text(form.MainMemo), shown);
     QVERIFY(!form.PanelNoFile->isVisible());
     QVERIFY(!form.isEditMode());
     QCOMPARE(form.CloseTime, deadline);
@@ -494,7 +494,7 @@ void TestBoardIntegrity::removedFileKeepsMemo()
     QVERIFY(QFile::remove(kBoard));
     // Give the watch time to notice; nothing is to change.
     QTest::qWait(400);
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("still shown"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("still shown"));
     QVERIFY(!form.PanelNoFile->isVisible());
 
     // A save of it puts it back only when the user agrees.
@@ -526,7 +526,7 @@ void TestBoardIntegrity::watchFollowsReplacedFile()
         m_board.folder->writeFile(kBoard, first);
     }
     TMainForm &form = m_board.showExposed();
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("一つ目のメモ"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("一つ目のメモ"));
     // The watch begins once the first frame is up.
     QTest::qWait(500);
 
@@ -547,15 +547,15 @@ void TestBoardIntegrity::watchFollowsReplacedFile()
         break;
     default: QFAIL(UnknownRow("how", QString::number(int(how))).constData());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("二つ目のメモ"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText::Text(form.MainMemo), QStringLiteral("二つ目のメモ"), 5000);
 
     // The file now at the path is the one followed: written in place by a shell.
     QTest::qWait(200);
     WriteFromOtherProcess(QStringLiteral("三つ目のメモ").toUtf8());
-    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("三つ目のメモ"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText::Text(form.MainMemo), QStringLiteral("三つ目のメモ"), 5000);
     QTest::qWait(200);
     WriteFromOtherProcess(QStringLiteral("四つ目").toUtf8());
-    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("四つ目"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText::Text(form.MainMemo), QStringLiteral("四つ目"), 5000);
     QVERIFY2(m_board.prompter->boxes().isEmpty(), qPrintable(m_board.prompter->texts().join(QLatin1Char('\n'))));
     // The old file was never written.
     if (how == Replacement::RenamedOverSecondLink)
@@ -616,14 +616,14 @@ void TestBoardIntegrity::unshowableChangeToldOnce()
         QVERIFY2(said.contains(kBoard) && HasJapanese(said), qPrintable(said));
         m_board.prompter->clear();
     }
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("見えているメモ"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("見えているメモ"));
     QVERIFY(!form.isEditMode());
 
     // Said once: a further change of the same kind goes unsaid.
     makeUnshowable(1);
     QTest::qWait(1500);
     QCOMPARE(BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception).size(), 0);
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("見えているメモ"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("見えているメモ"));
 
     // Entering edit mode says so again: the memo holds an older note.
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
@@ -631,7 +631,7 @@ void TestBoardIntegrity::unshowableChangeToldOnce()
     reports = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception);
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.last().text, said);
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("見えているメモ"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("見えているメモ"));
     QVERIFY(OverwriteQuestions(*m_board.prompter).isEmpty());
 }
 
@@ -680,7 +680,7 @@ void TestBoardIntegrity::saveAsksWhenFileChangedBehind()
         QCOMPARE(ReadBoard(), theirs);
         QCOMPARE(QFile::exists(kBoard), how != Behind::Deleted);
         QVERIFY(form.isEditMode());
-        QCOMPARE(MemoText(form.MainMemo), QStringLiteral("私のメモ"));
+        QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("私のメモ"));
     } else {
         QCOMPARE(ReadBoard(), QStringLiteral("私のメモ").toUtf8());
         QVERIFY(!form.isEditMode());
@@ -722,7 +722,7 @@ void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave()
     const QByteArray theirs = QStringLiteral("ほかのプログラムが保存中に書いたメモ").toUtf8();
 
     TMainForm &form = m_board.showExposed();
-    QCOMPARE(MemoText(form.MainMemo).size(), note.size());
+    QCOMPARE(MemoText::Text(form.MainMemo).size(), note.size());
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     form.MainMemo->moveCursor(QTextCursor::Start);
     TypeText(form.MainMemo, QStringLiteral("追記："));
@@ -758,7 +758,7 @@ void TestBoardIntegrity::saveAsksWhenFileChangedDuringSave()
     if (answer == Prompts::IDNO) {
         QCOMPARE(ReadBoard(), theirs);
         QVERIFY(form.isEditMode());
-        QVERIFY(MemoText(form.MainMemo).startsWith(QStringLiteral("追記：今日の予定")));
+        QVERIFY(MemoText::Text(form.MainMemo).startsWith(QStringLiteral("追記：今日の予定")));
     } else {
         QCOMPARE(ReadBoard(), BoardFile::Encode(QStringLiteral("追記：") + note, encoding));
         QVERIFY(!form.isEditMode());
@@ -793,7 +793,7 @@ void TestBoardIntegrity::deleteAsksWhenFileChangedBehind()
 
     TMainForm &form = m_board.showExposed();
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
-    const QString shown = MemoText(form.MainMemo);
+    const QString shown = MemoText::Text(form.MainMemo);
     const bool trashEnabled = form.TrashBtn->isEnabled();
     Change(how, other);
     const QByteArray theirs = how == Behind::Deleted ? QByteArray() : other;
@@ -818,13 +818,13 @@ void TestBoardIntegrity::deleteAsksWhenFileChangedBehind()
     if (answer == Prompts::IDNO) {
         QCOMPARE(ReadBoard(), theirs);
         QCOMPARE(QFile::exists(kBoard), how != Behind::Deleted);
-        QCOMPARE(MemoText(form.MainMemo), shown);
+        QCOMPARE(MemoText::Text(form.MainMemo), shown);
         QCOMPARE(form.TrashBtn->isEnabled(), trashEnabled);
     } else {
         QCOMPARE(questions.last().text, QStringLiteral("掲示板メッセージを全て削除してよろしいですか？"));
         QCOMPARE(questions.last().caption, QStringLiteral("掲示板撤去確認"));
         QVERIFY(!QFile::exists(kBoard));
-        QVERIFY(MemoText(form.MainMemo).isEmpty());
+        QVERIFY(MemoText::Text(form.MainMemo).isEmpty());
         QVERIFY(!form.TrashBtn->isEnabled());
     }
 }
@@ -852,7 +852,7 @@ void TestBoardIntegrity::twoWindowsSaveOneAfterTheOther()
     QCOMPARE(OverwriteQuestions(*m_board.prompter).size(), 1);
     QCOMPARE(ReadBoard(), QStringLiteral("一つ目の窓").toUtf8());
     QVERIFY(second.isEditMode());
-    QCOMPARE(MemoText(second.MainMemo), QStringLiteral("二つ目の窓"));
+    QCOMPARE(MemoText::Text(second.MainMemo), QStringLiteral("二つ目の窓"));
 
     // Yes, asked again, writes it.
     m_board.prompter->clear();
@@ -862,7 +862,7 @@ void TestBoardIntegrity::twoWindowsSaveOneAfterTheOther()
     QCOMPARE(ReadBoard(), QStringLiteral("二つ目の窓").toUtf8());
 
     // The first window, in display mode, follows.
-    QTRY_COMPARE(MemoText(first.MainMemo), QStringLiteral("二つ目の窓"));
+    QTRY_COMPARE(MemoText::Text(first.MainMemo), QStringLiteral("二つ目の窓"));
     second.SetBoardMode(QLatin1Char('M'));
 }
 
@@ -909,13 +909,13 @@ void TestBoardIntegrity::editedSaveKeepsCharacters()
     QFETCH(QString, text);
     m_board.folder->writeFile(kBoard, BoardFile::Encode(text, Encoding::Utf8));
     TMainForm &form = m_board.showExposed();
-    QCOMPARE(MemoText(form.MainMemo), text);
+    QCOMPARE(MemoText::Text(form.MainMemo), text);
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
     AppendTyped(form, QStringLiteral("追記"));
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     QVERIFY(!form.isEditMode());
     QCOMPARE(ReadBoard(), BoardFile::Encode(text + QStringLiteral("追記"), Encoding::Utf8));
-    QCOMPARE(MemoText(form.MainMemo), text + QStringLiteral("追記"));
+    QCOMPARE(MemoText::Text(form.MainMemo), text + QStringLiteral("追記"));
 }
 
 void TestBoardIntegrity::editedNoteKeepsByteOrderMark()
@@ -928,7 +928,7 @@ void TestBoardIntegrity::editedNoteKeepsByteOrderMark()
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     QVERIFY(!form.isEditMode());
     QCOMPARE(ReadBoard(), bom + QStringLiteral("メモ追記").toUtf8());
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("メモ追記"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("メモ追記"));
 }
 
 void TestBoardIntegrity::editedShiftJisKeepsNecCodes()
@@ -950,8 +950,8 @@ void TestBoardIntegrity::memoTextSurvivesEditing()
     // A line split, joined and split back, with its break kept where it belongs.
     const QString text = QStringLiteral("abc\u2029def\nghi");
     TMainForm &form = m_board.showExposed();
-    SetMemoText(form.MainMemo, text);
-    QCOMPARE(MemoText(form.MainMemo), text);
+    MemoText::SetText(form.MainMemo, text);
+    QCOMPARE(MemoText::Text(form.MainMemo), text);
     QCOMPARE(form.MainMemo->document()->blockCount(), 3);
 
     QTest::mouseClick(form.EditBtn, Qt::LeftButton);
@@ -959,15 +959,15 @@ void TestBoardIntegrity::memoTextSurvivesEditing()
     cursor.setPosition(1);
     form.MainMemo->setTextCursor(cursor);
     QTest::keyClick(form.MainMemo, Qt::Key_Return);
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("a\nbc\u2029def\nghi"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("a\nbc\u2029def\nghi"));
     QTest::keyClick(form.MainMemo, Qt::Key_Backspace);
-    QCOMPARE(MemoText(form.MainMemo), text);
+    QCOMPARE(MemoText::Text(form.MainMemo), text);
     form.MainMemo->moveCursor(QTextCursor::Start);
     form.MainMemo->moveCursor(QTextCursor::EndOfBlock);
     QTest::keyClick(form.MainMemo, Qt::Key_Return);
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("abc\n\u2029def\nghi"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("abc\n\u2029def\nghi"));
     form.MainMemo->undo();
-    QCOMPARE(MemoText(form.MainMemo), text);
+    QCOMPARE(MemoText::Text(form.MainMemo), text);
 }
 
 void TestBoardIntegrity::lossyNoteToldOnceAndSaveAsks()
@@ -975,7 +975,7 @@ void TestBoardIntegrity::lossyNoteToldOnceAndSaveAsks()
     const QByteArray bytes("shown\0hidden", 12);
     m_board.folder->writeFile(kBoard, bytes);
     TMainForm &form = m_board.showExposed();
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("shown"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("shown"));
     const auto notices = BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Message);
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().caption, QStringLiteral("掲示板表示注意"));
@@ -996,7 +996,7 @@ void TestBoardIntegrity::lossyNoteToldOnceAndSaveAsks()
     QCOMPARE(questions.first().flags, kAskNoDefault);
     QCOMPARE(ReadBoard(), bytes);
     QVERIFY(form.isEditMode());
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("shown!"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("shown!"));
 
     m_board.prompter->answer(Prompts::IDYES);
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
@@ -1036,7 +1036,7 @@ void TestBoardIntegrity::failedDeleteReported()
         QTest::mouseClick(form.TrashBtn, Qt::LeftButton);
         state.editMode = form.isEditMode();
         state.trashEnabled = form.TrashBtn->isEnabled();
-        state.memoText = MemoText(form.MainMemo);
+        state.memoText = MemoText::Text(form.MainMemo);
         for (const auto &box : BoxesOf(*m_board.prompter, ScriptedPrompter::Box::Exception))
             state.reports.append(box.text);
         QCOMPARE(state.memoText, QStringLiteral("typed"));

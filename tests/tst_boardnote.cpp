@@ -238,17 +238,17 @@ void TestBoardNote::keepsAnEditedTextAsADraftForTheNextStart()
 
     // The note's own text, unchanged, is no draft.
     note.keepDraft(note.text());
-    QCOMPARE(DraftFile::findFor(note.draftFolder()).status, DraftFile::Found::None);
+    QCOMPARE(DraftFile::FindFor(note.draftFolder()).status, DraftFile::Found::None);
 
     note.keepDraft(kEdited);
-    const DraftFile::Found found = DraftFile::findFor(note.draftFolder());
+    const DraftFile::Found found = DraftFile::FindFor(note.draftFolder());
     QCOMPARE(found.status, DraftFile::Found::Draft);
     QCOMPARE(found.content.text, kEdited);
-    QCOMPARE(found.content.folder, DraftFile::currentFolder());
+    QCOMPARE(found.content.folder, DraftFile::CurrentFolder());
     // Written over, not beside: one draft for the window's one text.
     note.keepDraft(kEdited + u"、追記"_s);
-    QCOMPARE(DraftFile::findFor(note.draftFolder()).content.text, kEdited + u"、追記"_s);
-    QVERIFY(!QFile::exists(DraftFile::path(note.draftFolder(), 1)));
+    QCOMPARE(DraftFile::FindFor(note.draftFolder()).content.text, kEdited + u"、追記"_s);
+    QVERIFY(!QFile::exists(DraftFile::Path(note.draftFolder(), 1)));
     QCOMPARE(m_prompter->texts(), QStringList());
 }
 
@@ -289,7 +289,7 @@ void TestBoardNote::restoredDraftAsksWhenTheNoteChangedSince()
     // The next start: the draft offered, and restored.
     BoardNote note;
     QCOMPARE(note.load(), !noteAtNextStart.isEmpty());
-    const DraftFile::Found found = DraftFile::findFor(note.draftFolder());
+    const DraftFile::Found found = DraftFile::FindFor(note.draftFolder());
     QCOMPARE(found.status, DraftFile::Found::Draft);
     QCOMPARE(found.content.text, kEdited);
     note.adoptDraft(found);
@@ -302,7 +302,7 @@ void TestBoardNote::restoredDraftAsksWhenTheNoteChangedSince()
     if (!question.isEmpty())
         QCOMPARE(m_prompter->boxes().first().caption, u"上書き確認"_s);
     // Saved, the draft goes; refused, it stays for the user's next choice.
-    QCOMPARE(DraftFile::findFor(note.draftFolder()).status, saved ? DraftFile::Found::None : DraftFile::Found::Draft);
+    QCOMPARE(DraftFile::FindFor(note.draftFolder()).status, saved ? DraftFile::Found::None : DraftFile::Found::Draft);
     if (saved)
         QCOMPARE(textOnDisk(), kEdited);
     else

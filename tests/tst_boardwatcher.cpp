@@ -92,10 +92,10 @@ void TestBoardWatcher::followedWithoutLooks()
     // Written in place, then replaced by a rename: both told by the system.
     QTest::qWait(200);
     m_board.folder->writeFile(QStringLiteral("board.txt"), "second");
-    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("second"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText::Text(form.MainMemo), QStringLiteral("second"), 2000);
     m_board.folder->writeFile(QStringLiteral("board.txt.new"), "third");
     QVERIFY(std::rename("board.txt.new", "board.txt") == 0);
-    QTRY_COMPARE_WITH_TIMEOUT(MemoText(form.MainMemo), QStringLiteral("third"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(MemoText::Text(form.MainMemo), QStringLiteral("third"), 2000);
     QVERIFY(!watcher->isLooking());
 }
 

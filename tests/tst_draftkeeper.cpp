@@ -31,7 +31,7 @@ const Snapshot kUnreadableNote{Snapshot::Unreadable, {}, {}};
 /// How many drafts (and notes of unwritten ones) lie in the drafts' folder.
 QStringList DraftFiles()
 {
-    return QDir(DraftFile::directory()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    return QDir(DraftFile::Directory()).entryList(QDir::Files | QDir::System | QDir::Hidden);
 }
 
 } // namespace
@@ -86,7 +86,7 @@ void TestDraftKeeper::originIsKeptInTheDraft()
     QFETCH(Snapshot, note);
     DraftKeeper keeper;
     QCOMPARE(keeper.keep(QStringLiteral("下書き"), QString(), note), DraftKeeper::Kept::Written);
-    const DraftFile::Found found = DraftFile::findFor(keeper.folder());
+    const DraftFile::Found found = DraftFile::FindFor(keeper.folder());
     QCOMPARE(found.status, DraftFile::Found::Draft);
     QCOMPARE(found.content.origin, DraftFile::Origin::of(note));
     if (note.kind == Snapshot::Bytes) {
@@ -131,12 +131,12 @@ void TestDraftKeeper::noteChangedSinceDraft()
     const QByteArray folder = QFile::encodeName(keeper.folder());
     draft.replace("folder @\n", "folder " + QByteArray::number(folder.size()) + '\n' + folder + '\n');
     draft += "text 9\n下書き\n";
-    QVERIFY(QDir().mkpath(DraftFile::directory()));
-    QFile file(DraftFile::path(keeper.folder()));
+    QVERIFY(QDir().mkpath(DraftFile::Directory()));
+    QFile file(DraftFile::Path(keeper.folder()));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(draft);
     file.close();
-    const DraftFile::Found found = DraftFile::findFor(keeper.folder());
+    const DraftFile::Found found = DraftFile::FindFor(keeper.folder());
     QCOMPARE(found.status, DraftFile::Found::Draft);
     QCOMPARE(found.content.text, QStringLiteral("下書き"));
 
@@ -148,7 +148,7 @@ void TestDraftKeeper::noteChangedSinceDraft()
     QCOMPARE(keeper.noteChangedSinceDraft(now), Change::None);
     QCOMPARE(keeper.keep(QStringLiteral("下書きの続き"), QString(), kNoNote), DraftKeeper::Kept::Written);
     QCOMPARE(keeper.path(), found.path);
-    QCOMPARE(DraftFile::findFor(keeper.folder()).content.origin, DraftFile::Origin::of(now));
+    QCOMPARE(DraftFile::FindFor(keeper.folder()).content.origin, DraftFile::Origin::of(now));
     // Nothing restored, nothing to compare.
     QCOMPARE(DraftKeeper().noteChangedSinceDraft(NoteOf("x")), Change::None);
 }
@@ -183,7 +183,7 @@ void TestDraftKeeper::keepsOnlyTextThatDiffers()
     DraftKeeper keeper;
     const Snapshot note = NoteOf(noteText.toUtf8());
     QCOMPARE(keeper.keep(text, noteText, note), written ? DraftKeeper::Kept::Written : DraftKeeper::Kept::Nothing);
-    const DraftFile::Found found = DraftFile::findFor(keeper.folder());
+    const DraftFile::Found found = DraftFile::FindFor(keeper.folder());
     QCOMPARE(found.status, written ? DraftFile::Found::Draft : DraftFile::Found::None);
     QCOMPARE(keeper.path(), found.path);
     if (!written)
@@ -192,10 +192,10 @@ void TestDraftKeeper::keepsOnlyTextThatDiffers()
     // Kept again: the same file, the newer text.
     QCOMPARE(keeper.keep(text + QStringLiteral("!"), noteText, note), DraftKeeper::Kept::Written);
     QCOMPARE(DraftFiles().size(), 1);
-    QCOMPARE(DraftFile::findFor(keeper.folder()).content.text, text + QStringLiteral("!"));
+    QCOMPARE(DraftFile::FindFor(keeper.folder()).content.text, text + QStringLiteral("!"));
     // Back to the note's text: the draft written stays, nothing is removed by keeping.
     QCOMPARE(keeper.keep(noteText, noteText, note), DraftKeeper::Kept::Nothing);
-    QCOMPARE(DraftFile::findFor(keeper.folder()).content.text, text + QStringLiteral("!"));
+    QCOMPARE(DraftFile::FindFor(keeper.folder()).content.text, text + QStringLiteral("!"));
 }
 
 void TestDraftKeeper::ownedDraftGoesWhenSettled_data()
@@ -211,28 +211,28 @@ void TestDraftKeeper::ownedDraftGoesWhenSettled()
 {
     QFETCH(bool, restored);
     QFETCH(bool, keptAgain);
-    const QString folder = DraftFile::currentFolder();
+    const QString folder = DraftFile::CurrentFolder();
     // Another window's draft of the same folder is left alone.
     QString error;
-    const auto other = DraftFile::write({folder, QStringLiteral("よその下書き"), {}}, QString(), &error);
+    const auto other = DraftFile::Write({folder, QStringLiteral("よその下書き"), {}}, QString(), &error);
     QVERIFY2(other, qPrintable(error));
     DraftKeeper keeper;
     if (restored) {
-        QVERIFY(DraftFile::write({folder, QStringLiteral("前回の下書き"), DraftFile::Origin::of(kNoNote)}, QString(),
+        QVERIFY(DraftFile::Write({folder, QStringLiteral("前回の下書き"), DraftFile::Origin::of(kNoNote)}, QString(),
                                  &error));
-        DraftFile::Found found = DraftFile::read(DraftFile::path(folder, 1), folder);
+        DraftFile::Found found = DraftFile::Read(DraftFile::Path(folder, 1), folder);
         QCOMPARE(found.status, DraftFile::Found::Draft);
         keeper.adopt(found);
     }
     if (!restored || keptAgain)
         QCOMPARE(keeper.keep(QStringLiteral("今回の下書き"), QString(), kNoNote), DraftKeeper::Kept::Written);
     QCOMPARE(DraftFiles().size(), 2);
-    QCOMPARE(keeper.path(), DraftFile::path(folder, 1));
+    QCOMPARE(keeper.path(), DraftFile::Path(folder, 1));
 
     keeper.settle();
     QVERIFY(keeper.path().isEmpty());
     QCOMPARE(DraftFiles().size(), 1);
-    const DraftFile::Found left = DraftFile::findFor(folder);
+    const DraftFile::Found left = DraftFile::FindFor(folder);
     QCOMPARE(left.content.text, QStringLiteral("よその下書き"));
     // Settled twice: nothing more goes.
     keeper.settle();
@@ -252,7 +252,7 @@ void TestDraftKeeper::folderRemovedWhileEditing()
     // Offered once the folder is back at the same path.
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QDir::setCurrent(folder));
-    const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
+    const DraftFile::Found found = DraftFile::FindFor(DraftFile::CurrentFolder());
     QCOMPARE(found.status, DraftFile::Found::Draft);
     QCOMPARE(found.content.folder, folder);
     QCOMPARE(found.content.text, QStringLiteral("消えたフォルダーで"));
@@ -263,11 +263,11 @@ void TestDraftKeeper::failedWriteKeepsTheOldDraftAndIsNoted()
     DraftKeeper keeper;
     QCOMPARE(keeper.keep(QStringLiteral("書けた下書き"), QString(), kNoNote), DraftKeeper::Kept::Written);
     const QByteArray before = [] {
-        QFile file(DraftFile::path(DraftFile::currentFolder()));
+        QFile file(DraftFile::Path(DraftFile::CurrentFolder()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     QVERIFY(!before.isEmpty());
-    QVERIFY(!DraftFile::unwritten(keeper.folder()));
+    QVERIFY(!DraftFile::Unwritten(keeper.folder()));
 
     QString error;
     {
@@ -282,11 +282,11 @@ void TestDraftKeeper::failedWriteKeepsTheOldDraftAndIsNoted()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(DraftFiles().size(), 2); // the draft and the word of the failure
-    QCOMPARE(DraftFile::unwritten(keeper.folder()).value_or(QStringLiteral("(none)")), error);
+    QCOMPARE(DraftFile::Unwritten(keeper.folder()).value_or(QStringLiteral("(none)")), error);
 
     // The text kept at last: the word of the failure is out of date.
     QCOMPARE(keeper.keep(QStringLiteral("書けた"), QString(), kNoNote), DraftKeeper::Kept::Written);
-    QVERIFY(!DraftFile::unwritten(keeper.folder()));
+    QVERIFY(!DraftFile::Unwritten(keeper.folder()));
     QCOMPARE(DraftFiles().size(), 1);
 }
 
@@ -300,23 +300,23 @@ void TestDraftKeeper::notAPlainFileIsNotWaitedOn_data()
 void TestDraftKeeper::notAPlainFileIsNotWaitedOn()
 {
     QFETCH(bool, atTheDraft);
-    const QString folder = DraftFile::currentFolder();
-    QVERIFY(QDir().mkpath(DraftFile::directory()));
+    const QString folder = DraftFile::CurrentFolder();
+    QVERIFY(QDir().mkpath(DraftFile::Directory()));
     const QString path = atTheDraft
-        ? DraftFile::path(folder)
-        : DraftFile::path(folder).replace(QStringLiteral(".draft"), QStringLiteral(".unwritten"));
+        ? DraftFile::Path(folder)
+        : DraftFile::Path(folder).replace(QStringLiteral(".draft"), QStringLiteral(".unwritten"));
     QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     const Watchdog watchdog(QStringLiteral("a FIFO among the drafts"), 10000);
     if (atTheDraft) {
-        const DraftFile::Found found = DraftFile::findFor(folder);
+        const DraftFile::Found found = DraftFile::FindFor(folder);
         QCOMPARE(found.status, DraftFile::Found::Unreadable);
         QCOMPARE(found.error, QStringLiteral("通常のファイルではありません。"));
     } else {
         // Said, without a reason.
-        QCOMPARE(DraftFile::unwritten(folder).value_or(QStringLiteral("(none)")), QString());
+        QCOMPARE(DraftFile::Unwritten(folder).value_or(QStringLiteral("(none)")), QString());
         // Noting a failure over it neither waits nor writes into it.
-        DraftFile::noteUnwritten(folder, QStringLiteral("理由"));
-        QCOMPARE(DraftFile::unwritten(folder).value_or(QStringLiteral("(none)")), QString());
+        DraftFile::NoteUnwritten(folder, QStringLiteral("理由"));
+        QCOMPARE(DraftFile::Unwritten(folder).value_or(QStringLiteral("(none)")), QString());
     }
 }
 

@@ -230,12 +230,12 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
     }
     QCOMPARE(m_board.folder->readFile(kBoard), kNote);
 
-    const QString folder = DraftFile::currentFolder();
-    const DraftFile::Found draft = DraftFile::findFor(folder);
+    const QString folder = DraftFile::CurrentFolder();
+    const DraftFile::Found draft = DraftFile::FindFor(folder);
     const QString draftText = QStringLiteral("朝のメモ\n") + typed;
     if (typed.isEmpty()) {
         QCOMPARE(draft.status, DraftFile::Found::None);
-        QVERIFY(!QDir(DraftFile::directory()).exists() || QDir(DraftFile::directory()).isEmpty());
+        QVERIFY(!QDir(DraftFile::Directory()).exists() || QDir(DraftFile::Directory()).isEmpty());
     } else {
         QCOMPARE(draft.status, DraftFile::Found::Draft);
         QCOMPARE(draft.content.text, draftText);
@@ -245,7 +245,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
             | QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
         QCOMPARE(QFile::permissions(draft.path) & others, QFileDevice::Permissions());
-        QCOMPARE(QFile::permissions(DraftFile::directory()) & others, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(DraftFile::Directory()) & others, QFileDevice::Permissions());
     }
 
     // The next start in the same folder.
@@ -277,7 +277,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
 
     if (answer == Prompts::IDYES) {
         QVERIFY(form.isEditMode());
-        QCOMPARE(MemoText(form.MainMemo), draftText);
+        QCOMPARE(MemoText::Text(form.MainMemo), draftText);
         // Restored text is changed text: closing asks, and No keeps it.
         m_board.prompter->answer(Prompts::IDNO);
         form.close();
@@ -287,7 +287,7 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
         QVERIFY(!form.isEditMode());
         QCOMPARE(m_board.folder->readFile(kBoard), (QStringLiteral("朝のメモ\r\n") + typed).toUtf8());
-        QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
+        QCOMPARE(DraftFile::FindFor(folder).status, DraftFile::Found::None);
     } else if (answer == Prompts::IDCANCEL) {
         QVERIFY(!form.isEditMode());
         m_board.form.reset();
@@ -296,10 +296,10 @@ void TestDrafts::draftAfterSignalIsOfferedAtNextStart()
         DraftOffer::ShowBoardWindow(again);
         QCOMPARE(m_board.prompter->boxes().size(), 2);
         QCOMPARE(m_board.prompter->boxes().last().caption, kRestoreCaption);
-        QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
+        QCOMPARE(DraftFile::FindFor(folder).status, DraftFile::Found::None);
     } else {
         QVERIFY(!form.isEditMode());
-        QCOMPARE(MemoText(form.MainMemo), QStringLiteral("朝のメモ\n"));
+        QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("朝のメモ\n"));
     }
 }
 
@@ -317,22 +317,22 @@ void TestDrafts::draftOfAnotherFolderIsNotOffered()
 {
     QFETCH(bool, inThisFoldersPlace);
     m_board.folder->writeFile(kBoard, kNote);
-    const QString folder = DraftFile::currentFolder();
+    const QString folder = DraftFile::CurrentFolder();
     const QString other = m_board.folder->filePath(QStringLiteral("elsewhere"));
     QVERIFY(QDir().mkpath(other));
     QString path;
     if (inThisFoldersPlace) {
-        path = DraftFile::path(folder);
-        QVERIFY(QDir().mkpath(DraftFile::directory()));
+        path = DraftFile::Path(folder);
+        QVERIFY(QDir().mkpath(DraftFile::Directory()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(DraftFile::encode({other, QStringLiteral("よそのメモ"), {}}));
+        file.write(DraftFile::Encode({other, QStringLiteral("よそのメモ"), {}}));
     } else {
         QString error;
-        const auto written = DraftFile::write({other, QStringLiteral("よそのメモ"), {}}, QString(), &error);
+        const auto written = DraftFile::Write({other, QStringLiteral("よそのメモ"), {}}, QString(), &error);
         QVERIFY2(written, qPrintable(error));
         path = *written;
-        QVERIFY(path != DraftFile::path(folder));
+        QVERIFY(path != DraftFile::Path(folder));
     }
     const QByteArray before = ReadWhole(path);
 
@@ -341,9 +341,9 @@ void TestDrafts::draftOfAnotherFolderIsNotOffered()
 
     QCOMPARE(m_board.prompter->texts(), QStringList());
     QVERIFY(!form.isEditMode());
-    QCOMPARE(MemoText(form.MainMemo), QStringLiteral("朝のメモ\n"));
+    QCOMPARE(MemoText::Text(form.MainMemo), QStringLiteral("朝のメモ\n"));
     QCOMPARE(ReadWhole(path), before);
-    QCOMPARE(DraftFile::read(path, other).status, DraftFile::Found::Draft);
+    QCOMPARE(DraftFile::Read(path, other).status, DraftFile::Found::Draft);
 }
 
 void TestDrafts::unusableDraftIsReportedAndKept_data()
@@ -375,9 +375,9 @@ void TestDrafts::unusableDraftIsReportedAndKept()
     QFETCH(QString, says);
     const bool folderInItsPlace = inItsPlace == u"folder";
     m_board.folder->writeFile(kBoard, kNote);
-    const QString folder = DraftFile::currentFolder();
-    const QString path = DraftFile::path(folder);
-    QVERIFY(QDir().mkpath(DraftFile::directory()));
+    const QString folder = DraftFile::CurrentFolder();
+    const QString path = DraftFile::Path(folder);
+    QVERIFY(QDir().mkpath(DraftFile::Directory()));
     const QByteArray folderBytes = QFile::encodeName(folder);
     content.replace("folder @\n", "folder " + QByteArray::number(folderBytes.size()) + "\n" + folderBytes + "\n");
     if (folderInItsPlace) {
@@ -417,7 +417,7 @@ void TestDrafts::unusableDraftIsReportedAndKept()
     TypeText(form.MainMemo, QStringLiteral("追記"));
     form.closeFromSystem();
     QVERIFY(!form.isVisible());
-    const DraftFile::Found kept = DraftFile::findFor(folder);
+    const DraftFile::Found kept = DraftFile::FindFor(folder);
     QCOMPARE(kept.status, DraftFile::Found::Draft);
     QCOMPARE(kept.content.text, QStringLiteral("追記朝のメモ\n"));
     if (inItsPlace == u"file")
@@ -454,7 +454,7 @@ void TestDrafts::sessionEnd()
         form.MainMemo->moveCursor(QTextCursor::End);
         TypeText(form.MainMemo, QStringLiteral("ログアウト前"));
     }
-    const QString text = MemoText(form.MainMemo);
+    const QString text = MemoText::Text(form.MainMemo);
     if (answer)
         m_board.prompter->answer(answer);
 
@@ -468,8 +468,8 @@ void TestDrafts::sessionEnd()
     QCOMPARE(session.releases, asked && !cancelled ? 1 : 0);
     QVERIFY(form.isVisible());
     QCOMPARE(form.isEditMode(), editMode);
-    QCOMPARE(MemoText(form.MainMemo), text);
-    const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
+    QCOMPARE(MemoText::Text(form.MainMemo), text);
+    const DraftFile::Found found = DraftFile::FindFor(DraftFile::CurrentFolder());
     QCOMPARE(found.status, draft ? DraftFile::Found::Draft : DraftFile::Found::None);
     if (draft)
         QCOMPARE(found.content.text, text);
@@ -484,7 +484,7 @@ void TestDrafts::sessionEnd()
         QCOMPARE(m_board.prompter->texts(), QStringList{kCloseQuestion});
         QVERIFY(form.isVisible());
         QVERIFY(form.isEditMode());
-        QCOMPARE(MemoText(form.MainMemo), text);
+        QCOMPARE(MemoText::Text(form.MainMemo), text);
         return;
     }
     QCOMPARE(m_board.prompter->texts(), QStringList());
@@ -511,7 +511,7 @@ void TestDrafts::signalWhileTheSessionManagerMakesItWait()
     QVERIFY(!form.isVisible());
     QCOMPARE(session.cancels, 0);
     QCOMPARE(session.releases, 1);
-    const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
+    const DraftFile::Found found = DraftFile::FindFor(DraftFile::CurrentFolder());
     QCOMPARE(found.status, DraftFile::Found::Draft);
     QCOMPARE(found.content.text, QStringLiteral("待っている間に朝のメモ\n"));
 }
@@ -521,7 +521,7 @@ void TestDrafts::draftsOfTwoWindowsInOneFolder()
     // Two windows of one folder, both editing when the session ends: both
     // drafts are kept, and offered one start after the other.
     m_board.folder->writeFile(kBoard, kNote);
-    const QString folder = DraftFile::currentFolder();
+    const QString folder = DraftFile::CurrentFolder();
     {
         TMainForm first;
         DraftOffer::ShowBoardWindow(first);
@@ -542,13 +542,13 @@ void TestDrafts::draftsOfTwoWindowsInOneFolder()
         TMainForm form;
         DraftOffer::ShowBoardWindow(form);
         QVERIFY(form.isEditMode());
-        restored.append(MemoText(form.MainMemo));
+        restored.append(MemoText::Text(form.MainMemo));
         // Discarded: its draft goes, the other one is next.
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     }
     QCOMPARE(restored, (QStringList{QStringLiteral("一つ目朝のメモ\n"), QStringLiteral("二つ目朝のメモ\n")}));
-    QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
-    QVERIFY(QDir(DraftFile::directory()).isEmpty());
+    QCOMPARE(DraftFile::FindFor(folder).status, DraftFile::Found::None);
+    QVERIFY(QDir(DraftFile::Directory()).isEmpty());
 }
 
 void TestDrafts::leaveDraft(const QString &typed)
@@ -559,7 +559,7 @@ void TestDrafts::leaveDraft(const QString &typed)
     TypeText(form.MainMemo, typed);
     form.closeFromSystem();
     QVERIFY(!form.isVisible());
-    QCOMPARE(DraftFile::findFor(DraftFile::currentFolder()).status, DraftFile::Found::Draft);
+    QCOMPARE(DraftFile::FindFor(DraftFile::CurrentFolder()).status, DraftFile::Found::Draft);
 }
 
 void TestDrafts::restoreQuestionWithTheRealBox_data()
@@ -580,8 +580,8 @@ void TestDrafts::restoreQuestionWithTheRealBox()
     QFETCH(bool, draftKept);
     m_board.folder->writeFile(kBoard, kNote);
     leaveDraft(QStringLiteral("下書き"));
-    const QString folder = DraftFile::currentFolder();
-    const QByteArray draft = ReadWhole(DraftFile::path(folder));
+    const QString folder = DraftFile::CurrentFolder();
+    const QByteArray draft = ReadWhole(DraftFile::Path(folder));
 
     Prompts::MessageBoxPrompter boxes;
     Prompts::Prompter::install(&boxes);
@@ -597,8 +597,9 @@ void TestDrafts::restoreQuestionWithTheRealBox()
     QCOMPARE(caption, kRestoreCaption);
     QVERIFY(form.isVisible());
     QCOMPARE(form.isEditMode(), restored);
-    QCOMPARE(MemoText(form.MainMemo), restored ? QStringLiteral("下書き朝のメモ\n") : QStringLiteral("朝のメモ\n"));
-    QCOMPARE(ReadWhole(DraftFile::path(folder)), draftKept ? draft : QByteArray());
+    QCOMPARE(MemoText::Text(form.MainMemo),
+             restored ? QStringLiteral("下書き朝のメモ\n") : QStringLiteral("朝のメモ\n"));
+    QCOMPARE(ReadWhole(DraftFile::Path(folder)), draftKept ? draft : QByteArray());
     QCOMPARE(m_board.folder->readFile(kBoard), kNote);
 }
 
@@ -642,7 +643,7 @@ void TestDrafts::restoredDraftOverAChangedNote()
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
 
     const auto &boxes = m_board.prompter->boxes();
-    const QString text = MemoText(form.MainMemo);
+    const QString text = MemoText::Text(form.MainMemo);
     if (question.isEmpty()) {
         QCOMPARE(boxes.size(), 0);
     } else {
@@ -657,10 +658,10 @@ void TestDrafts::restoredDraftOverAChangedNote()
     const QByteArray restoredText = QStringLiteral("下書き").toUtf8() + noteThen;
     QCOMPARE(m_board.folder->readFile(kBoard), saved ? restoredText : noteNow);
     // Not saved: the draft stays, and the next save asks again.
-    QCOMPARE(DraftFile::findFor(DraftFile::currentFolder()).status,
+    QCOMPARE(DraftFile::FindFor(DraftFile::CurrentFolder()).status,
              saved ? DraftFile::Found::None : DraftFile::Found::Draft);
     if (!saved) {
-        QCOMPARE(MemoText(form.MainMemo), text);
+        QCOMPARE(MemoText::Text(form.MainMemo), text);
         m_board.prompter->answer(Prompts::IDNO);
         QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
         QCOMPARE(boxes.size(), 2);
@@ -699,10 +700,10 @@ void TestDrafts::draftOnlyOfTextThatDiffers()
         }
     }
     QVERIFY(form.isEditMode());
-    const QString text = MemoText(form.MainMemo);
+    const QString text = MemoText::Text(form.MainMemo);
     form.closeFromSystem();
     QVERIFY(!form.isVisible());
-    const DraftFile::Found found = DraftFile::findFor(DraftFile::currentFolder());
+    const DraftFile::Found found = DraftFile::FindFor(DraftFile::CurrentFolder());
     QCOMPARE(found.status, draft ? DraftFile::Found::Draft : DraftFile::Found::None);
     if (draft)
         QCOMPARE(found.content.text, text);
@@ -730,7 +731,7 @@ void TestDrafts::draftOfTheRunGoesWithItsText()
     QFETCH(QString, then);
     QFETCH(bool, kept);
     m_board.folder->writeFile(kBoard, kNote);
-    const QString folder = DraftFile::currentFolder();
+    const QString folder = DraftFile::CurrentFolder();
     if (restored) {
         leaveDraft(QStringLiteral("下書き"));
         m_board.prompter->answer(Prompts::IDYES);
@@ -745,7 +746,7 @@ void TestDrafts::draftOfTheRunGoesWithItsText()
         form.commitSessionData(checkpoint);
     }
     QVERIFY(form.isEditMode());
-    QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::Draft);
+    QCOMPARE(DraftFile::FindFor(folder).status, DraftFile::Found::Draft);
     m_board.prompter->clear();
 
     QString typed;
@@ -756,7 +757,7 @@ void TestDrafts::draftOfTheRunGoesWithItsText()
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
     } else {
         TypeText(form.MainMemo, QStringLiteral("追記"));
-        typed = MemoText(form.MainMemo);
+        typed = MemoText::Text(form.MainMemo);
         if (then == u"signal") {
             form.closeFromSystem();
         } else {
@@ -765,12 +766,12 @@ void TestDrafts::draftOfTheRunGoesWithItsText()
             QCOMPARE(m_board.prompter->texts(), QStringList{kCloseQuestion});
         }
     }
-    const DraftFile::Found found = DraftFile::findFor(folder);
+    const DraftFile::Found found = DraftFile::FindFor(folder);
     QCOMPARE(found.status, kept ? DraftFile::Found::Draft : DraftFile::Found::None);
     // A signal writes the newer text over the same draft.
     if (then == u"signal")
         QCOMPARE(found.content.text, typed);
-    QCOMPARE(QDir(DraftFile::directory()).entryList(QDir::Files).size(), kept ? 1 : 0);
+    QCOMPARE(QDir(DraftFile::Directory()).entryList(QDir::Files).size(), kept ? 1 : 0);
 }
 
 void TestDrafts::signalWhileAStartBoxIsOpen_data()
@@ -784,9 +785,9 @@ void TestDrafts::signalWhileAStartBoxIsOpen()
 {
     QFETCH(bool, damaged);
     m_board.folder->writeFile(kBoard, kNote);
-    const QString path = DraftFile::path(DraftFile::currentFolder());
+    const QString path = DraftFile::Path(DraftFile::CurrentFolder());
     if (damaged) {
-        QVERIFY(QDir().mkpath(DraftFile::directory()));
+        QVERIFY(QDir().mkpath(DraftFile::Directory()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a draft\n");
@@ -830,7 +831,7 @@ void TestDrafts::folderRemovedWhileEditing()
     QCOMPARE(m_board.prompter->boxes().size(), 1);
     QCOMPARE(m_board.prompter->boxes().first().caption, kRestoreCaption);
     QVERIFY(again.isEditMode());
-    QCOMPARE(MemoText(again.MainMemo), QStringLiteral("消える前に朝のメモ\n"));
+    QCOMPARE(MemoText::Text(again.MainMemo), QStringLiteral("消える前に朝のメモ\n"));
     QTest::mouseClick(again.CancelBtn, Qt::LeftButton);
     QVERIFY(QDir::setCurrent(m_board.folder->path()));
 }
@@ -850,9 +851,9 @@ void TestDrafts::draftThatCouldNotBeWrittenIsSaid()
         QVERIFY(!form.isVisible());
     }
     QCOMPARE(m_board.prompter->texts(), QStringList());
-    const QString folder = DraftFile::currentFolder();
+    const QString folder = DraftFile::CurrentFolder();
     // No draft, not even an empty or a partial one.
-    QCOMPARE(DraftFile::findFor(folder).status, DraftFile::Found::None);
+    QCOMPARE(DraftFile::FindFor(folder).status, DraftFile::Found::None);
 
     TMainForm &form = *(m_board.form = std::make_unique<TMainForm>());
     DraftOffer::ShowBoardWindow(form);

@@ -126,7 +126,7 @@ QByteArray SavingChild(int n)
     QFile input;
     if (input.open(stdin, QIODevice::ReadOnly))
         input.readLine();
-    SettingsStore::save(Variant(n));
+    SettingsStore::Save(Variant(n));
     return prompter.texts().join(QLatin1Char('\n')).toUtf8();
 }
 

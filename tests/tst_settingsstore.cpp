@@ -49,8 +49,8 @@ QMap<QString, QString> storedValues(const QString &file)
 Settings loadedAndDefaulted()
 {
     Settings settings;
-    SettingsStore::load(settings);
-    SettingsStore::fillDefaults(settings, kMinimum);
+    SettingsStore::Load(settings);
+    SettingsStore::FillDefaults(settings, kMinimum);
     return settings;
 }
 
@@ -300,10 +300,10 @@ void TestSettingsStore::roundTrip()
     written.dl3 = -4;
     written.tl2 = 1;
     written.SystemSet = QStringLiteral("T");
-    SettingsStore::save(written);
+    SettingsStore::Save(written);
 
     Settings read;
-    SettingsStore::load(read);
+    SettingsStore::Load(read);
     QCOMPARE(read.FontName, written.FontName);
     QCOMPARE(read.FontSize, written.FontSize);
     QCOMPARE(read.FontColor, written.FontColor);
@@ -325,13 +325,13 @@ void TestSettingsStore::roundTrip()
 
 void TestSettingsStore::knownValuesWriteTheKnownFile()
 {
-    SettingsStore::save(knownValues());
+    SettingsStore::Save(knownValues());
     QCOMPARE(m_folder->readFile(QStringLiteral(".config/mivaro/Noteria.conf")), kKnownFile);
     QVERIFY(m_prompter->boxes().isEmpty());
 
     // ... and load back from it.
     Settings loaded;
-    SettingsStore::load(loaded);
+    SettingsStore::Load(loaded);
     QCOMPARE(settingTexts(loaded), settingTexts(knownValues()));
 }
 
@@ -353,19 +353,19 @@ void TestSettingsStore::everyFieldRoundTripsUnderItsName()
     const QMap<QString, QString> known = storedValues(m_folder->settingsFile());
     QCOMPARE(field.text(knownValues()), known.value(name));
     Settings loaded;
-    SettingsStore::load(loaded);
+    SettingsStore::Load(loaded);
     QCOMPARE(field.text(loaded), known.value(name));
 
     // A change of this field alone is written under its name alone, and loads back.
     Settings changed = loaded;
     changeField(changed, field);
     QVERIFY(field.text(changed) != field.text(loaded));
-    SettingsStore::save(changed, loaded);
+    SettingsStore::Save(changed, loaded);
     QMap<QString, QString> expected = known;
     expected.insert(name, field.text(changed));
     QCOMPARE(storedValues(m_folder->settingsFile()), expected);
     Settings reloaded;
-    SettingsStore::load(reloaded);
+    SettingsStore::Load(reloaded);
     QCOMPARE(field.text(reloaded), field.text(changed));
     QVERIFY(m_prompter->boxes().isEmpty());
 }
@@ -480,7 +480,7 @@ void TestSettingsStore::damagedValuesCountAsAbsent()
     QCOMPARE(int(s.CloseShortTime), 42);
     QCOMPARE(s.DateStyle, 3);
     // ... and the next save keeps every good value and mends the bad one.
-    SettingsStore::save(s);
+    SettingsStore::Save(s);
     const QMap<QString, QString> stored = storedValues(m_folder->settingsFile());
     QCOMPARE(stored.value(QStringLiteral("CloseShortTime")), QStringLiteral("42"));
     QCOMPARE(stored.value(QStringLiteral("DateStyle")), QStringLiteral("3"));
@@ -501,8 +501,8 @@ void TestSettingsStore::failedWriteIsReported()
     // A plain file where the settings folder should be: nothing can be written.
     m_folder->writeFile(QStringLiteral(".config/mivaro"), "in the way");
     Settings s;
-    SettingsStore::fillDefaults(s, kMinimum);
-    SettingsStore::save(s);
+    SettingsStore::FillDefaults(s, kMinimum);
+    SettingsStore::Save(s);
     QCOMPARE(m_prompter->boxes().size(), 1);
     QCOMPARE(m_prompter->boxes().first().kind, ScriptedPrompter::Box::Plain);
     QCOMPARE(m_prompter->boxes().first().text, QStringLiteral("レジストリに書き込めませんでした。"));
@@ -774,7 +774,7 @@ void TestSettingsStore::aSaveRightAfterTheLastIsReadBack()
         QCOMPARE(loaded.FontName, before);
         Settings changed = loaded;
         changed.FontName = after;
-        SettingsStore::save(changed, loaded);
+        SettingsStore::Save(changed, loaded);
         QCOMPARE(loadedAndDefaulted().FontName, after);
     }
     QVERIFY(m_prompter->boxes().isEmpty());

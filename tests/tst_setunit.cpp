@@ -108,7 +108,7 @@ QByteArray FontDialogChild()
         reply << u"offered="_s + offered.join(u'|');
         QStringList refused, symbols;
         for (const QString &family : offered) {
-            if (!IsNoteFamily(family))
+            if (!FontPicker::IsNoteFamily(family))
                 refused << family;
             if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol))
                 symbols << family;

@@ -4,7 +4,7 @@
 # in a build folder of its own beside the tests' build) into a scratch folder,
 # checks its contents and its dependencies, shows its manual pages with man,
 # and runs lintian on it: no error and no warning.
-# Usage: package_test.sh BUILD_DIR PROGRAM PACKAGE_VERSION (4.01~deb12u1 on Debian 12)
+# Usage: package_test.sh BUILD_DIR PROGRAM PACKAGE_VERSION (<version>~deb12u1 on Debian 12)
 source "$(dirname "$0")/common.sh"
 build=$1
 program=$2
