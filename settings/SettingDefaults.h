@@ -26,9 +26,12 @@ constexpr const SettingField &FieldOf(SettingMember member)
 /// The default of the setting held in `member`, as stored (UTF-8).
 consteval const char *Text(SettingMember member)
 {
+    // A setting without a default holds a null pointer, and reading it does
+    // not compile. (Comparing the pointer with null would be the plain test,
+    // but GCC's UndefinedBehaviorSanitizer build takes that for no constant.)
     const char *text = FieldOf(member).defaultText;
-    if (!text)
-        throw std::logic_error("a setting without a default");
+    if (text[0] == '\0')
+        throw std::logic_error("a setting with an empty default");
     return text;
 }
 

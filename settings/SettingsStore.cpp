@@ -85,7 +85,7 @@ void readSettings(const RegistryKey &key, Settings &s)
 
 void SettingsStore::Load(Settings &s)
 {
-    RegistryKey key(QLatin1String(Noteria::kApplication));
+    RegistryKey key{QLatin1String(Noteria::kApplication)};
     if (!key.OpenKey(false))
         return;
     readSettings(key, s);
@@ -114,7 +114,7 @@ void SettingsStore::FillDefaults(Settings &s, QSize minimumOuterSize)
 
 void SettingsStore::Save(const Settings &settings, const std::optional<Settings> &atStart)
 {
-    RegistryKey key(QLatin1String(Noteria::kApplication));
+    RegistryKey key{QLatin1String(Noteria::kApplication)};
     if (!key.OpenKey(true))
         return;
     // A stored value is good when loading it gives back the same text. The
